@@ -1,0 +1,35 @@
+# The two commands of the README: `make run` and `make test`. Both set up a fresh machine.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap build run test test-sanitize bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: bootstrap $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+run: build
+	@scripts/run
+
+test: build
+	@scripts/test $(BUILD)
+
+# The core's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: bootstrap
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DVEXMOOR_SANITIZE=ON -DVEXMOOR_WINDOW=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(ASAN_BUILD)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2 -LE 'window|e2e|slow|nosanitize'
+
+bench: build
+	@scripts/bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reads and writes with the operating system's own error sentences.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+
+namespace vexmoor::files {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> read_all(const fs::path& path);
+// Valid UTF-8 text, or nothing for a missing, unreadable or non-UTF-8 file.
+std::optional<std::string> read_utf8(const fs::path& path);
+
+// Truncates and writes in place, so a file the player made read-only stays refused.
+Status write_in_place(const fs::path& path, std::string_view bytes);
+// Writes a temporary file beside `path` with `mode`, then renames it over `path`:
+// a crash leaves the old file or the new one, never half of either.
+Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode = 0644);
+
+Status create_directories(const fs::path& dir);
+
+// "Permission denied" and the like, for the errno given.
+std::string os_error(int err);
+
+}  // namespace vexmoor::files

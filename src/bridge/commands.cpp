@@ -1,0 +1,7 @@
+#include "bridge/commands.hpp"
+
+namespace vexmoor::bridge {
+
+void register_commands(CommandTable&) {}
+
+}  // namespace vexmoor::bridge

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "lib/commands.hpp"
+
+namespace vexmoor::bridge {
+
+void register_commands(CommandTable& table);
+
+}  // namespace vexmoor::bridge

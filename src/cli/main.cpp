@@ -1,0 +1,85 @@
+// vexmoor-cli [-Dkey=value ...] COMMAND [JSON-ARGUMENTS]
+// Builds the App as the launcher does, runs one command, prints events as JSON lines on
+// standard error and the answer on standard output. Exit 0 on success, 1 on an error
+// sentence, 2 on bad usage.
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "lib/app.hpp"
+#include "platform/platform.hpp"
+#include "register_commands.hpp"
+
+namespace {
+
+using namespace vexmoor;
+
+class CliHost : public Host {
+ public:
+  void emit(std::string_view event, const Json& payload) override {
+    Json line = Json::object();
+    line["event"] = event;
+    line["payload"] = payload;
+    std::lock_guard lock(mutex_);
+    std::cerr << compact(line) << std::endl;
+  }
+  Status open_url(const std::string& url) override { return platform::open_url(url); }
+
+ private:
+  std::mutex mutex_;
+};
+
+int usage(const char* message) {
+  std::cerr << "vexmoor-cli: " << message << "\n"
+            << "usage: vexmoor-cli [-Dkey=value ...] COMMAND [JSON-ARGUMENTS]\n";
+  return 2;
+}
+
+bool is_config_argument(const std::string& arg) {
+  return (arg.starts_with("-D") || arg.starts_with("--")) && arg.find('=') != std::string::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> rest;
+  for (const auto& a : args)
+    if (!is_config_argument(a)) rest.push_back(a);
+  if (rest.empty() || rest.size() > 2) return usage("give one command and at most one JSON value");
+
+  Json command_args = Json::object();
+  if (rest.size() == 2) {
+    command_args = Json::parse(rest[1], nullptr, /*allow_exceptions=*/false);
+    if (command_args.is_discarded()) return usage("the arguments are not valid JSON");
+  }
+
+  CommandTable table = build_command_table();
+  if (!table.find(rest[0])) return usage(unknown_command(rest[0]).c_str());
+
+  auto started = start_app(args);
+  if (!started) {
+    std::cerr << "http client: " << started.error() << "\n";
+    return 1;
+  }
+  App& app = **started;
+  CliHost host;
+  app.host = &host;
+
+  std::promise<Answer> answered;
+  dispatch(table, app, rest[0], command_args, [&](Answer a) { answered.set_value(std::move(a)); });
+  Answer answer = answered.get_future().get();
+  if (answer.ok())
+    std::cout << compact(answer.value()) << std::endl;
+  else
+    std::cout << answer.error() << std::endl;
+
+  // A started game keeps the process alive: its bridge serves the game and its exit is reported.
+  while (app.game.with([](const auto& slot) { return slot.has_value(); }))
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return answer.ok() ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+#include "discord/commands.hpp"
+
+namespace vexmoor::discord {
+
+void register_commands(CommandTable&) {}
+
+}  // namespace vexmoor::discord

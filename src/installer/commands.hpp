@@ -1,0 +1,9 @@
+#pragma once
+
+#include "lib/commands.hpp"
+
+namespace vexmoor::installer {
+
+void register_commands(CommandTable& table);
+
+}  // namespace vexmoor::installer

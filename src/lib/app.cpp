@@ -1,0 +1,38 @@
+#include "lib/app.hpp"
+
+#include "base/files.hpp"
+#include "platform/platform.hpp"
+
+namespace vexmoor {
+
+Status DetachedHost::open_url(const std::string& url) { return platform::open_url(url); }
+
+App::App(LauncherConfig config_, std::shared_ptr<http::Client> http_, SessionStore session_,
+         Settings settings_)
+    : config(std::move(config_)),
+      http(std::move(http_)),
+      session(std::move(session_)),
+      settings(std::move(settings_)) {}
+
+std::filesystem::path default_home() {
+  return platform::profile_folder().value_or(".") / ".vexmoor";
+}
+
+Result<std::unique_ptr<App>> start_app(const std::vector<std::string>& args) {
+  const auto home = default_home();
+  ConfigSources sources{args, nullptr, props::read_file(home / kOverrideFileName)};
+  LauncherConfig config = resolve_config(sources, home);
+  (void)files::create_directories(config.home);
+
+  auto http = http::Client::build({.user_agent = std::string(kUserAgent),
+                                   .connect_timeout = std::chrono::seconds(10),
+                                   .total_timeout = std::chrono::seconds(20)});
+  if (!http) return fail(http.error());
+
+  SessionStore session = SessionStore::load(config.home);
+  Settings settings = load_settings(config.home);
+  return std::make_unique<App>(std::move(config), std::move(*http), std::move(session),
+                               std::move(settings));
+}
+
+}  // namespace vexmoor

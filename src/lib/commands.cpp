@@ -1,0 +1,108 @@
+#include "lib/commands.hpp"
+
+#include "lib/app.hpp"
+
+namespace vexmoor {
+namespace {
+
+const char* expected_kind(ArgType type) {
+  switch (type) {
+    case ArgType::text: return "a text";
+    case ArgType::text_or_null: return "a text or null";
+    case ArgType::boolean: return "true or false";
+    case ArgType::integer_or_null: return "a whole number or null";
+    case ArgType::object: return "an object";
+    case ArgType::array: return "a list";
+    case ArgType::any: return "a JSON value";
+  }
+  return "a JSON value";
+}
+
+bool matches(ArgType type, const Json& v) {
+  switch (type) {
+    case ArgType::text: return v.is_string();
+    case ArgType::text_or_null: return v.is_string() || v.is_null();
+    case ArgType::boolean: return v.is_boolean();
+    case ArgType::integer_or_null: return v.is_number_integer() || v.is_null();
+    case ArgType::object: return v.is_object();
+    case ArgType::array: return v.is_array();
+    case ArgType::any: return true;
+  }
+  return false;
+}
+
+bool nullable(ArgType type) {
+  return type == ArgType::text_or_null || type == ArgType::integer_or_null || type == ArgType::any;
+}
+
+Answer run_guarded(const Command& command, App& app, const Json& args) {
+  try {
+    return command.handler(app, args);
+  } catch (const std::exception& e) {
+    return fail(std::string("Something went wrong: ") + e.what());
+  } catch (...) {
+    return fail("Something went wrong.");
+  }
+}
+
+}  // namespace
+
+void CommandTable::add(Command command) {
+  std::string name = command.name;
+  commands_.insert_or_assign(std::move(name), std::move(command));
+}
+
+const Command* CommandTable::find(std::string_view name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandTable::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, _] : commands_) out.push_back(name);
+  return out;
+}
+
+std::string unknown_command(std::string_view name) {
+  return "There is no command named " + std::string(name) + ".";
+}
+
+std::optional<std::string> check_arguments(const Command& command, const Json& args) {
+  if (!args.is_object() && !(args.is_null() && command.args.empty()))
+    return "The arguments of " + command.name + " must be an object.";
+  for (const auto& spec : command.args) {
+    auto it = args.is_object() ? args.find(spec.name) : args.end();
+    if (it == args.end()) {
+      if (nullable(spec.type)) continue;
+      return "The command " + command.name + " needs the argument " + spec.name + ".";
+    }
+    if (!matches(spec.type, *it))
+      return "The argument " + spec.name + " of " + command.name + " must be " +
+             expected_kind(spec.type) + ".";
+    if (spec.check)
+      if (auto problem = spec.check(*it))
+        return "The argument " + spec.name + " of " + command.name + " is not valid: " + *problem;
+  }
+  return std::nullopt;
+}
+
+void dispatch(const CommandTable& table, App& app, std::string_view name, const Json& args,
+              std::function<void(Answer)> reply) {
+  const Command* command = table.find(name);
+  if (!command) return reply(fail(unknown_command(name)));
+  if (auto problem = check_arguments(*command, args)) return reply(fail(*problem));
+  if (command->runs == Runs::main) return reply(run_guarded(*command, app, args));
+  app.runtime.spawn([command, &app, args, reply = std::move(reply)] {
+    reply(run_guarded(*command, app, args));
+  });
+}
+
+void emit(App& app, std::string_view event, const Json& payload) {
+  try {
+    app.front().emit(event, payload);
+  } catch (...) {
+    // A failure to send an event is ignored by every sender.
+  }
+}
+
+}  // namespace vexmoor

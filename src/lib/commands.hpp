@@ -1,0 +1,66 @@
+#pragma once
+// The command table: names, argument shapes, where each handler runs, and dispatch.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "base/result.hpp"
+
+namespace vexmoor {
+
+struct App;
+
+// Every command answers exactly once: a JSON value or one sentence for the player.
+using Answer = Result<Json>;
+
+enum class Runs { main, task };
+
+enum class ArgType { text, text_or_null, boolean, integer_or_null, object, array, any };
+
+struct ArgSpec {
+  std::string name;
+  ArgType type = ArgType::any;
+  // Deeper checks of a record; answers what is wrong, or nothing.
+  std::function<std::optional<std::string>(const Json&)> check = {};
+};
+
+using Handler = std::function<Answer(App&, const Json& args)>;
+
+struct Command {
+  std::string name;
+  Runs runs = Runs::task;
+  std::vector<ArgSpec> args;
+  Handler handler;
+};
+
+class CommandTable {
+ public:
+  void add(Command command);
+  const Command* find(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, Command, std::less<>> commands_;
+};
+
+// Checks the arguments against the command's shape; the sentence names the argument
+// and the command. Nothing runs when it fails.
+std::optional<std::string> check_arguments(const Command& command, const Json& args);
+
+std::string unknown_command(std::string_view name);
+
+// Runs one call and hands its answer to `reply`, exactly once: at once for main
+// commands, from a task thread for the others. A handler that throws is answered
+// with a sentence, never left hanging.
+void dispatch(const CommandTable& table, App& app, std::string_view name, const Json& args,
+              std::function<void(Answer)> reply);
+
+// "progress" events and the like, through the app's front end.
+void emit(App& app, std::string_view event, const Json& payload);
+
+}  // namespace vexmoor

@@ -1,0 +1,70 @@
+#include "lib/core_commands.hpp"
+
+#include "lib/app.hpp"
+
+namespace vexmoor {
+
+Status open_url(App& app, const std::string& url) {
+  if (!url.starts_with("https://") && !url.starts_with("http://"))
+    return fail("Only web links can be opened.");
+  return app.front().open_url(url);
+}
+
+void sign_out(App& app, const std::function<void(const std::string& token)>& logout) {
+  app.signin_cancel.store(true);
+  if (auto token = app.session.token(); token && logout) logout(*token);
+  app.session.clear();
+}
+
+namespace {
+
+Answer null_answer() { return Json(nullptr); }
+
+Answer settings_set(App& app, const Json& args) {
+  auto read = settings_from_json(args.at("settings"));
+  if (!read) return fail(read.error());
+  Settings next = normalise(*read);
+  next.memory_raised = true;
+  if (auto saved = save_settings(app.config.home, next); !saved) return fail(saved.error());
+  app.settings.set(next);
+  return null_answer();
+}
+
+std::optional<std::string> check_settings(const Json& value) {
+  auto read = settings_from_json(value);
+  if (!read) return read.error();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void register_core_commands(CommandTable& table) {
+  table.add({"app_info", Runs::main, {}, [](App& app, const Json&) -> Answer {
+               return app_info(app.config);
+             }});
+  table.add({"open_url", Runs::main, {{"url", ArgType::text}}, [](App& app, const Json& args) -> Answer {
+               auto opened = open_url(app, args.at("url").get<std::string>());
+               if (!opened) return fail(opened.error());
+               return null_answer();
+             }});
+  table.add({"settings_get", Runs::main, {}, [](App& app, const Json&) -> Answer {
+               return settings_to_json(app.settings.get());
+             }});
+  table.add({"settings_set", Runs::main, {{"settings", ArgType::object, check_settings}},
+             settings_set});
+  table.add({"session_get", Runs::main, {}, [](App& app, const Json&) -> Answer {
+               return app.session.info();
+             }});
+  table.add({"session_last_profile", Runs::main, {{"name", ArgType::text}},
+             [](App& app, const Json& args) -> Answer {
+               app.session.set_last_profile(args.at("name").get<std::string>());
+               return null_answer();
+             }});
+  // Replaced by the API unit's version, which also tells the server.
+  table.add({"sign_out", Runs::task, {}, [](App& app, const Json&) -> Answer {
+               sign_out(app, nullptr);
+               return null_answer();
+             }});
+}
+
+}  // namespace vexmoor

@@ -1,0 +1,32 @@
+#pragma once
+// What the core needs from the front end that runs it: the launcher window or the CLI.
+
+#include <string>
+#include <string_view>
+
+#include "base/json.hpp"
+#include "base/result.hpp"
+
+namespace vexmoor {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Sends an event to every listener; callable from any thread; events of one
+  // sender arrive in the order sent. Failures are dropped.
+  virtual void emit(std::string_view event, const Json& payload) = 0;
+  // Un-minimises, shows and focuses the window "main" when there is one.
+  virtual void raise_main_window() {}
+  virtual void hide_main_window() {}
+  // Opens an address in the user's browser.
+  virtual Status open_url(const std::string& url) = 0;
+};
+
+// Until a front end attaches: events vanish, links open through the platform.
+class DetachedHost : public Host {
+ public:
+  void emit(std::string_view, const Json&) override {}
+  Status open_url(const std::string& url) override;
+};
+
+}  // namespace vexmoor

@@ -1,0 +1,189 @@
+#include "lib/http.hpp"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "base/text.hpp"
+
+namespace vexmoor::http {
+namespace {
+
+std::once_flag global_init;
+CURLcode global_result = CURLE_OK;
+
+struct Transfer {
+  const StreamHandlers* handlers = nullptr;
+  Response response;
+  bool head_delivered = false;
+  bool stopped = false;  // a handler asked to stop
+  CURL* curl = nullptr;
+
+  bool deliver_head() {
+    if (head_delivered) return true;
+    head_delivered = true;
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    response.status = static_cast<int>(code);
+    if (handlers && handlers->on_head && !handlers->on_head(response)) {
+      stopped = true;
+      return false;
+    }
+    return true;
+  }
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    // A new answer (after a redirect or a 100 Continue) replaces what came before.
+    t->response.headers.clear();
+    t->response.reason.clear();
+    size_t sp1 = line.find(' ');
+    size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    if (sp2 != std::string_view::npos) t->response.reason = std::string(line.substr(sp2 + 1));
+  } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    t->response.headers.push_back({std::string(line.substr(0, colon)), std::string(value)});
+  }
+  return size * count;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (!t->deliver_head()) return CURL_WRITEFUNC_ERROR;
+  if (t->handlers && t->handlers->on_data) {
+    if (!t->handlers->on_data(std::string_view(data, n))) {
+      t->stopped = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+  } else {
+    t->response.body.append(data, n);
+  }
+  return n;
+}
+
+}  // namespace
+
+std::optional<std::string> Response::header(std::string_view name) const {
+  std::string wanted = text::ascii_lower(name);
+  for (const auto& h : headers)
+    if (text::ascii_lower(h.name) == wanted) return h.value;
+  return std::nullopt;
+}
+
+// Idle easy handles keep their connections open for the next call.
+struct Client::Pool {
+  std::mutex mutex;
+  std::vector<CURL*> idle;
+
+  CURL* take() {
+    {
+      std::lock_guard lock(mutex);
+      if (!idle.empty()) {
+        CURL* c = idle.back();
+        idle.pop_back();
+        curl_easy_reset(c);
+        return c;
+      }
+    }
+    return curl_easy_init();
+  }
+  void give_back(CURL* c) {
+    std::lock_guard lock(mutex);
+    idle.push_back(c);
+  }
+  ~Pool() {
+    for (CURL* c : idle) curl_easy_cleanup(c);
+  }
+};
+
+Client::Client(ClientSettings settings) : settings_(std::move(settings)), pool_(new Pool) {}
+Client::~Client() = default;
+
+Result<std::shared_ptr<Client>> Client::build(ClientSettings settings) {
+  std::call_once(global_init, [] { global_result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (global_result != CURLE_OK) return fail(curl_easy_strerror(global_result));
+  std::shared_ptr<Client> client(new Client(std::move(settings)));
+  CURL* probe = client->pool_->take();
+  if (!probe) return fail("libcurl could not create a transfer handle");
+  client->pool_->give_back(probe);
+  return client;
+}
+
+Result<Response> Client::send(const Request& request) const { return stream(request, {}); }
+
+Result<Response> Client::stream(const Request& request, const StreamHandlers& handlers) const {
+  CURL* curl = pool_->take();
+  if (!curl) return fail("libcurl could not create a transfer handle");
+  Transfer t;
+  t.curl = curl;
+  t.handlers = (handlers.on_head || handlers.on_data) ? &handlers : nullptr;
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()));
+  if (settings_.total_timeout.count() > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.total_timeout.count()));
+  if (settings_.read_timeout.count() > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.read_timeout.count()));
+  }
+  if (settings_.buffer_size > 0)
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(settings_.buffer_size));
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+
+  curl_slist* headers = nullptr;
+  bool has_content_type = false;
+  for (const auto& h : request.headers) {
+    has_content_type |= text::ascii_lower(h.name) == "content-type";
+    headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+  }
+  if (request.body) {
+    // libcurl would otherwise announce a form, and wait for "100 Continue" on big bodies.
+    if (!has_content_type) headers = curl_slist_append(headers, "Content-Type:");
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->data());
+  }
+  if (request.method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  else if (request.method != "GET" || request.body)
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+  CURLcode rc = curl_easy_perform(curl);
+  long code = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+  curl_slist_free_all(headers);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+
+  if (code == 0) {
+    // Nothing came back; the handle may hold a broken connection, so drop it.
+    std::string why = curl_easy_strerror(rc);
+    curl_easy_cleanup(curl);
+    return fail(why);
+  }
+  pool_->give_back(curl);
+  t.response.status = static_cast<int>(code);
+  if (rc == CURLE_OK) {
+    t.deliver_head();
+  } else {
+    t.response.complete = false;
+    t.response.transfer_error = t.stopped ? "stopped" : curl_easy_strerror(rc);
+  }
+  return std::move(t.response);
+}
+
+}  // namespace vexmoor::http

@@ -1,0 +1,85 @@
+#pragma once
+// The HTTP client on libcurl: certificates checked against the system's trust store,
+// proxies from the environment, redirects followed, connections reused between calls.
+// Thread-safe: any number of calls may run at once on one client.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace vexmoor::http {
+
+struct ClientSettings {
+  std::string user_agent;
+  std::chrono::milliseconds connect_timeout{10'000};
+  // The whole exchange, body included; zero for none.
+  std::chrono::milliseconds total_timeout{0};
+  // No byte received for this long ends the transfer; zero for none.
+  std::chrono::seconds read_timeout{0};
+  // Receive buffer; large buffers make local downloads several times faster.
+  size_t buffer_size = 0;
+};
+
+struct Header {
+  std::string name;
+  std::string value;
+};
+
+struct Request {
+  std::string method = "GET";
+  std::string url;
+  std::vector<Header> headers;
+  std::optional<std::string> body;
+};
+
+struct Response {
+  int status = 0;
+  std::string reason;
+  std::vector<Header> headers;
+  std::string body;
+  // False when the body could not be read to its end (dropped connection, time limit,
+  // or a stream handler that asked to stop).
+  bool complete = true;
+  // Why the transfer ended early, when it did.
+  std::string transfer_error;
+
+  // The first header of that name, compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+struct StreamHandlers {
+  // Called once, when the final answer's head has arrived; false stops the transfer.
+  std::function<bool(const Response& head)> on_head;
+  // Called for each piece of the body; false stops the transfer.
+  std::function<bool(std::string_view chunk)> on_data;
+};
+
+class Client {
+ public:
+  // Fails with libcurl's reason when the client cannot be set up.
+  static Result<std::shared_ptr<Client>> build(ClientSettings settings);
+  ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Fails only when no answer arrived (no connection, TLS failure, time limit before the head).
+  Result<Response> send(const Request& request) const;
+  // As send, but the body goes to the handlers instead of Response::body.
+  Result<Response> stream(const Request& request, const StreamHandlers& handlers) const;
+
+  const ClientSettings& settings() const { return settings_; }
+
+ private:
+  struct Pool;
+  explicit Client(ClientSettings settings);
+  ClientSettings settings_;
+  std::unique_ptr<Pool> pool_;
+};
+
+}  // namespace vexmoor::http

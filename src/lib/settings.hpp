@@ -1,0 +1,44 @@
+#pragma once
+// The player's launcher choices, always normalised in memory.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "base/json.hpp"
+#include "base/result.hpp"
+
+namespace vexmoor {
+
+inline constexpr std::string_view kSettingsFileName = "launcher-v2-settings.json";
+
+struct Settings {
+  std::string graphics = "hd";
+  uint32_t memory_mb = 2048;
+  std::string channel = "stable";
+  bool close_on_play = false;
+  std::string look = "standard";
+  bool memory_raised = true;
+
+  bool operator==(const Settings&) const = default;
+};
+
+// Reads a record by the member rules: exact names, unknown members ignored,
+// missing members default (a missing `memoryRaised` counts as false), and a
+// wrong type, a bad `memoryMb` or a repeated member makes the record unreadable.
+Result<Settings> settings_from_json(const Json& value);
+// Same, from file text, so that a member given twice is noticed.
+Result<Settings> settings_from_text(std::string_view text);
+
+Json settings_to_json(const Settings& s);
+// The file's exact bytes: two-space pretty JSON, no final line break.
+std::string settings_file_text(const Settings& s);
+
+Settings normalise(Settings s);
+
+// Load at start: default on any trouble, the one-time memory migration, then normalisation.
+Settings load_settings(const std::filesystem::path& home);
+// Creates the folder and writes the file; the failure is the OS's sentence.
+Status save_settings(const std::filesystem::path& home, const Settings& s);
+
+}  // namespace vexmoor

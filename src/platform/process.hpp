@@ -1,0 +1,12 @@
+#pragma once
+// A started child process and its exit query.
+
+#include <optional>
+
+namespace vexmoor::platform {
+
+struct ChildProcess {
+  int pid = -1;
+};
+
+}  // namespace vexmoor::platform

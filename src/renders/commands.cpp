@@ -1,0 +1,7 @@
+#include "renders/commands.hpp"
+
+namespace vexmoor::renders {
+
+void register_commands(CommandTable&) {}
+
+}  // namespace vexmoor::renders

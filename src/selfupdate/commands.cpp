@@ -1,0 +1,7 @@
+#include "selfupdate/commands.hpp"
+
+namespace vexmoor::selfupdate {
+
+void register_commands(CommandTable&) {}
+
+}  // namespace vexmoor::selfupdate
