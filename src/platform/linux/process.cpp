@@ -1,0 +1,132 @@
+#include "platform/process.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace vexmoor::platform {
+namespace {
+
+std::string system_error(int err) { return std::strerror(err); }
+
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+LogFile::Handle::~Handle() {
+  if (fd >= 0) ::close(fd);
+}
+
+Result<LogFile> LogFile::open(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(system_error(errno));
+  LogFile log;
+  log.handle_ = std::make_shared<Handle>(Handle{fd});
+  return log;
+}
+
+struct ChildProcess::State {
+  std::mutex mutex;
+  std::optional<int> exit_code;
+  bool reaper = false;
+};
+
+ChildProcess::ChildProcess(int pid_) : pid(pid_), state_(std::make_shared<State>()) {}
+
+Result<std::optional<int>> ChildProcess::try_exit_code() const {
+  if (!state_) return fail("No process was started.");
+  std::lock_guard lock(state_->mutex);
+  if (state_->exit_code) return state_->exit_code;
+  if (state_->reaper) return std::optional<int>{};
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid, &status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) return fail(system_error(errno));
+  if (r == 0) return std::optional<int>{};
+  state_->exit_code = exit_code_of(status);
+  return state_->exit_code;
+}
+
+bool ChildProcess::running() const {
+  auto exited = try_exit_code();
+  return exited.ok() && !exited->has_value();
+}
+
+void ChildProcess::reap_in_background() const {
+  if (!state_) return;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->exit_code || state_->reaper) return;
+    state_->reaper = true;
+  }
+  try {
+    std::thread([pid = pid, state = state_] {
+      int status = 0;
+      pid_t r;
+      do {
+        r = ::waitpid(pid, &status, 0);
+      } while (r < 0 && errno == EINTR);
+      std::lock_guard lock(state->mutex);
+      state->exit_code = r == pid ? exit_code_of(status) : -1;
+      state->reaper = false;
+    }).detach();
+  } catch (...) {
+    std::lock_guard lock(state_->mutex);
+    state_->reaper = false;
+  }
+}
+
+std::vector<std::string> apply_env_changes(std::vector<std::string> base,
+                                           const std::vector<EnvChange>& changes) {
+  for (const auto& change : changes) {
+    const std::string prefix = change.name + "=";
+    std::erase_if(base, [&](const std::string& entry) { return entry.starts_with(prefix); });
+    if (change.value) base.push_back(prefix + *change.value);
+  }
+  return base;
+}
+
+Result<ChildProcess> spawn_process(const SpawnRequest& request, const LogFile& log) {
+  std::vector<std::string> inherited;
+  for (char** e = environ; e && *e; ++e) inherited.emplace_back(*e);
+  std::vector<std::string> env = apply_env_changes(std::move(inherited), request.env);
+
+  std::vector<std::string> argv_text;
+  argv_text.push_back(request.program.string());
+  argv_text.insert(argv_text.end(), request.args.begin(), request.args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  if (int err = posix_spawn_file_actions_init(&actions)) return fail(system_error(err));
+  int err = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!err) err = posix_spawn_file_actions_adddup2(&actions, log.handle(), 1);
+  if (!err) err = posix_spawn_file_actions_adddup2(&actions, log.handle(), 2);
+  if (!err && !request.working_folder.empty())
+    err = posix_spawn_file_actions_addchdir_np(&actions, request.working_folder.c_str());
+  pid_t pid = -1;
+  if (!err) err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (err) return fail(system_error(err));
+  return ChildProcess(pid);
+}
+
+}  // namespace vexmoor::platform
