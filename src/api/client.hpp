@@ -1,0 +1,38 @@
+#pragma once
+// Every request from the core to the game server's web API: the API base URL of the
+// configuration, the application HTTP client and the player's session token.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.hpp"
+#include "base/result.hpp"
+
+namespace vexmoor {
+struct App;
+}
+
+namespace vexmoor::api {
+
+inline constexpr std::string_view kNotAnswering = "The server is not answering.";
+
+struct RawAnswer {
+  uint16_t status = 0;
+  // Decoded with the answer's charset; empty when the body could not be read to its end.
+  std::string body;
+};
+
+// Any status is an answer here, 401 and 500 included. A 401 forgets the session token.
+// Fails with "bad path", "bad method" or "The server is not answering.".
+Result<RawAnswer> raw_call(App& app, std::string_view method, std::string_view path,
+                           std::optional<std::string> body);
+
+// The body is written compactly (keys ascending); the answer is the parsed body (null
+// when empty or not JSON). Statuses outside 200 to 299 fail with the server's "error"
+// text, or "The server returned <status>.".
+Result<Json> json_call(App& app, std::string_view method, std::string_view path,
+                       std::optional<SortedJson> body);
+
+}  // namespace vexmoor::api
