@@ -1,0 +1,51 @@
+// Command-line options of the demo server.
+import { homedir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { kDefaultRedirectPort } from './app.js';
+
+export const kServerRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+export interface Args {
+  port: number;
+  data: string;
+  ui: string;
+  runtime: boolean;
+  redirectPort: number;
+  sample: boolean;
+}
+
+export function parseArgs(argv: string[], env = process.env): Args {
+  const args: Args = {
+    port: 0,
+    data: join(homedir(), '.cache', 'vexmoor-demo-server'),
+    ui: resolve(kServerRoot, '..', 'ui', 'dist'),
+    runtime: false,
+    redirectPort: kDefaultRedirectPort,
+    sample: true,
+  };
+  const port = (text: string | undefined, name: string) => {
+    if (text === undefined || !/^\d{1,5}$/.test(text) || Number(text) > 65535) throw new Error(`${name} needs a port number from 0 to 65535`);
+    return Number(text);
+  };
+  for (let i = 0; i < argv.length; i++) {
+    const [name, inline] = argv[i].includes('=') ? [argv[i].slice(0, argv[i].indexOf('=')), argv[i].slice(argv[i].indexOf('=') + 1)] : [argv[i], undefined];
+    const value = () => {
+      const v = inline ?? argv[++i];
+      if (v === undefined || v === '') throw new Error(`${name} needs a value`);
+      return v;
+    };
+    switch (name) {
+      case '--port': args.port = port(value(), '--port'); break;
+      case '--data': args.data = resolve(value()); break;
+      case '--ui': args.ui = resolve(value()); break;
+      case '--runtime': args.runtime = true; break;
+      case '--redirect-port': args.redirectPort = port(value(), '--redirect-port'); break;
+      case '--no-sample': args.sample = false; break;
+      default: throw new Error(`unknown option ${argv[i]}`);
+    }
+  }
+  if (env.VEXMOOR_DEMO_RUNTIME === '1') args.runtime = true;
+  return args;
+}
+
