@@ -1,0 +1,167 @@
+#include "lib/commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "support/test_app.hpp"
+
+namespace vexmoor {
+namespace {
+
+using testing::TestApp;
+
+Command echo_command(Runs runs, std::vector<ArgSpec> args) {
+  return {"echo", runs, std::move(args), [](App&, const Json& a) -> Answer { return a; }};
+}
+
+struct DecodeCase {
+  const char* name;
+  std::vector<ArgSpec> spec;
+  Json args;
+  std::string error;  // empty: accepted
+};
+
+class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, ChecksArgumentsBeforeTheHandlerRuns) {
+  TestApp t;
+  std::atomic<int> ran{0};
+  t.table.add({"echo", Runs::main, GetParam().spec, [&](App&, const Json&) -> Answer {
+                 ++ran;
+                 return Json(nullptr);
+               }});
+  Answer answer = t.call("echo", GetParam().args);
+  if (GetParam().error.empty()) {
+    EXPECT_TRUE(answer.ok()) << answer.error();
+    EXPECT_EQ(ran, 1);
+  } else {
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), GetParam().error);
+    EXPECT_EQ(ran, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, DecodeTest,
+    ::testing::Values(
+        DecodeCase{"MissingRequired", {{"url", ArgType::text}}, Json::object(),
+                   "The command echo needs the argument url."},
+        DecodeCase{"WrongType", {{"url", ArgType::text}}, {{"url", 5}},
+                   "The argument url of echo must be a text."},
+        DecodeCase{"NullForText", {{"url", ArgType::text}}, {{"url", nullptr}},
+                   "The argument url of echo must be a text."},
+        DecodeCase{"NullableMayBeMissing", {{"name", ArgType::text_or_null}}, Json::object(), ""},
+        DecodeCase{"NullableMayBeNull", {{"objId", ArgType::integer_or_null}}, {{"objId", nullptr}}, ""},
+        DecodeCase{"FractionIsNotAnInteger", {{"objId", ArgType::integer_or_null}}, {{"objId", 1.5}},
+                   "The argument objId of echo must be a whole number or null."},
+        DecodeCase{"UnknownMembersIgnored", {{"url", ArgType::text}}, {{"url", "x"}, {"other", 1}}, ""},
+        DecodeCase{"NotAnObject", {{"url", ArgType::text}}, Json::array(),
+                   "The arguments of echo must be an object."},
+        DecodeCase{"RecordCheck",
+                   {{"req", ArgType::object,
+                     [](const Json& v) -> std::optional<std::string> {
+                       if (!v.contains("displayName")) return "displayName is missing.";
+                       return std::nullopt;
+                     }}},
+                   {{"req", Json::object()}},
+                   "The argument req of echo is not valid: displayName is missing."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Dispatch, UnknownCommandIsAnsweredWithoutRunningAnything) {
+  TestApp t;
+  Answer answer = t.call("App_Info");
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "There is no command named App_Info.");
+}
+
+TEST(Dispatch, ThrowingHandlerStillAnswersOnce) {
+  TestApp t;
+  t.table.add({"boom", Runs::task, {}, [](App&, const Json&) -> Answer {
+                 throw std::runtime_error("kaput");
+               }});
+  Answer answer = t.call("boom");
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Something went wrong: kaput");
+}
+
+TEST(Dispatch, MainCommandsAnswerWhileALongTaskRuns) {
+  TestApp t;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  t.table.add({"long", Runs::task, {}, [released](App&, const Json&) -> Answer {
+                 released.wait();
+                 return Json("done");
+               }});
+  std::promise<Answer> long_answer;
+  dispatch(t.table, *t.app, "long", Json::object(), [&](Answer a) { long_answer.set_value(a); });
+  // The main-thread commands answer at once, before the task ends.
+  EXPECT_TRUE(t.call("app_info").ok());
+  EXPECT_TRUE(t.call("settings_get").ok());
+  auto pending = long_answer.get_future();
+  EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  release.set_value();
+  EXPECT_EQ(pending.get().value(), "done");
+}
+
+TEST(Dispatch, TasksRunConcurrently) {
+  TestApp t;
+  std::atomic<int> inside{0};
+  std::promise<void> all_in;
+  t.table.add({"meet", Runs::task, {}, [&](App&, const Json&) -> Answer {
+                 if (++inside == 8) all_in.set_value();
+                 while (inside < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 return Json(nullptr);
+               }});
+  std::vector<std::future<Answer>> answers;
+  std::vector<std::promise<Answer>> promises(8);
+  for (auto& p : promises) {
+    answers.push_back(p.get_future());
+    dispatch(t.table, *t.app, "meet", Json::object(), [&p](Answer a) { p.set_value(a); });
+  }
+  for (auto& a : answers) EXPECT_TRUE(a.get().ok());
+}
+
+struct OpenCase {
+  const char* name;
+  const char* url;
+  bool opened;
+};
+
+class OpenUrlTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenUrlTest, OnlyWebLinks) {
+  TestApp t;
+  Answer answer = t.call("open_url", {{"url", GetParam().url}});
+  if (GetParam().opened) {
+    EXPECT_TRUE(answer.ok());
+    EXPECT_EQ(t.host.opened_urls(), std::vector<std::string>{GetParam().url});
+  } else {
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), "Only web links can be opened.");
+    EXPECT_TRUE(t.host.opened_urls().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OpenUrlTest,
+                         ::testing::Values(OpenCase{"Https", "https://vexmoor.net/news", true},
+                                           OpenCase{"BareHttp", "http://", true},
+                                           OpenCase{"CapitalScheme", "HTTPS://vexmoor.net", false},
+                                           OpenCase{"Mailto", "mailto:a@b.c", false},
+                                           OpenCase{"File", "file:///etc/passwd", false},
+                                           OpenCase{"LeadingSpace", " https://x", false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(OpenUrl, OpenerFailureIsTheAnswer) {
+  TestApp t;
+  t.host.fail_open_with("No browser is set up on this computer.");
+  Answer answer = t.call("open_url", {{"url", "https://vexmoor.net"}});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "No browser is set up on this computer.");
+}
+
+}  // namespace
+}  // namespace vexmoor

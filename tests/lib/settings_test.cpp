@@ -1,0 +1,164 @@
+#include "lib/settings.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/temp_dir.hpp"
+#include "support/test_app.hpp"
+
+namespace vexmoor {
+namespace {
+
+using testing::TempDir;
+using testing::TestApp;
+
+constexpr const char* kDefaultFile =
+    "{\n  \"graphics\": \"hd\",\n  \"memoryMb\": 2048,\n  \"channel\": \"stable\",\n"
+    "  \"closeOnPlay\": false,\n  \"look\": \"standard\",\n  \"memoryRaised\": true\n}";
+
+TEST(Settings, FileTextIsExact) { EXPECT_EQ(settings_file_text(Settings{}), kDefaultFile); }
+
+struct LoadCase {
+  const char* name;
+  std::optional<std::string> file;  // nothing: no file
+  Settings in_memory;
+  std::string file_after;  // "<missing>" when no file
+};
+
+class LoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+Settings with(uint32_t mb, bool raised = true) {
+  Settings s;
+  s.memory_mb = mb;
+  s.memory_raised = raised;
+  return s;
+}
+
+TEST_P(LoadTest, LoadsAndMigrates) {
+  TempDir home;
+  if (GetParam().file) home.write(kSettingsFileName, *GetParam().file);
+  EXPECT_EQ(load_settings(home.path()), GetParam().in_memory);
+  EXPECT_EQ(home.read(kSettingsFileName), GetParam().file_after);
+}
+
+const std::string k768 = R"({"memoryMb":768})";
+const std::string k768Raised = R"({"memoryMb":768,"memoryRaised":true})";
+const std::string k1024Unraised = R"({"memoryMb":1024,"memoryRaised":false})";
+const std::string k100 = R"({"memoryMb":100,"memoryRaised":true})";
+const std::string kOdd = R"({"graphics":"Classic","channel":"beta","look":"634","extra":1})";
+
+Settings odd() {
+  Settings s;
+  s.channel = "beta";
+  s.look = "634";
+  return s;
+}
+std::string odd_file() {
+  Settings s = odd();
+  s.graphics = "Classic";  // saved as read, before normalisation
+  return settings_file_text(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, LoadTest,
+    ::testing::Values(
+        LoadCase{"NoFile", std::nullopt, Settings{}, "<missing>"},
+        LoadCase{"OldDefaultRaised", k768, with(2048), settings_file_text(with(2048))},
+        LoadCase{"AlreadyRaisedKeeps768", k768Raised, with(768), k768Raised},
+        LoadCase{"OtherValueOnlyMarked", k1024Unraised, with(1024), settings_file_text(with(1024))},
+        LoadCase{"LowValueNormalisedInMemoryOnly", k100, with(512), k100},
+        LoadCase{"UnknownMembersIgnoredMigrationSavesAsRead", kOdd, odd(), odd_file()},
+        LoadCase{"Null", "null", Settings{}, "null"},
+        LoadCase{"Truncated", R"({"memoryMb": 20)", Settings{}, R"({"memoryMb": 20)"},
+        LoadCase{"MemoryAsText", R"({"memoryMb":"2048"})", Settings{}, R"({"memoryMb":"2048"})"},
+        LoadCase{"Fractional", R"({"memoryMb":2048.5})", Settings{}, R"({"memoryMb":2048.5})"},
+        LoadCase{"Negative", R"({"memoryMb":-1})", Settings{}, R"({"memoryMb":-1})"},
+        LoadCase{"Above32Bits", R"({"memoryMb":4294967296})", Settings{},
+                 R"({"memoryMb":4294967296})"},
+        LoadCase{"RepeatedMember", R"({"look":"634","look":"634"})", Settings{},
+                 R"({"look":"634","look":"634"})"},
+        LoadCase{"WrongTypeBoolean", R"({"closeOnPlay":"yes"})", Settings{},
+                 R"({"closeOnPlay":"yes"})"},
+        LoadCase{"TrailingGarbage", R"({} x)", Settings{}, R"({} x)"},
+        LoadCase{"NotUtf8", "{\"look\":\"\xff\"}", Settings{}, "{\"look\":\"\xff\"}"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Settings, NormalisationIsExact) {
+  Settings s;
+  s.graphics = "classic ";
+  s.channel = "Beta";
+  s.look = "634";
+  s.memory_mb = 100000;
+  Settings n = normalise(s);
+  EXPECT_EQ(n.graphics, "hd");
+  EXPECT_EQ(n.channel, "stable");
+  EXPECT_EQ(n.look, "634");
+  EXPECT_EQ(n.memory_mb, 8192u);
+  s.graphics = "classic";
+  s.memory_mb = 513;
+  EXPECT_EQ(normalise(s).graphics, "classic");
+  EXPECT_EQ(normalise(s).memory_mb, 513u);
+}
+
+TEST(SettingsCommands, SetNormalisesStoresAndAnswers) {
+  TestApp t;
+  auto set = t.call("settings_set", {{"settings",
+                                      {{"memoryMb", 100000},
+                                       {"graphics", "Classic"},
+                                       {"channel", "nightly"},
+                                       {"look", "634"}}}});
+  ASSERT_TRUE(set.ok()) << set.error();
+  EXPECT_EQ(set.value(), nullptr);
+  Settings expected;
+  expected.memory_mb = 8192;
+  expected.look = "634";
+  EXPECT_EQ(compact(t.call("settings_get").value()), compact(settings_to_json(expected)));
+  EXPECT_EQ(t.home.read(kSettingsFileName), settings_file_text(expected));
+}
+
+TEST(SettingsCommands, OnlyCloseOnPlayTakesDefaults) {
+  TestApp t;
+  ASSERT_TRUE(t.call("settings_set", {{"settings", {{"closeOnPlay", true}}}}).ok());
+  Settings expected;
+  expected.close_on_play = true;
+  EXPECT_EQ(t.home.read(kSettingsFileName), settings_file_text(expected));
+}
+
+TEST(SettingsCommands, RefusedArgumentsChangeNothing) {
+  TestApp t;
+  for (const Json& args : {Json::object(), Json{{"settings", {{"memoryMb", "2048"}}}},
+                           Json{{"settings", {{"memoryMb", -5}}}}, Json{{"settings", 7}}}) {
+    auto answer = t.call("settings_set", args);
+    ASSERT_FALSE(answer.ok()) << args.dump();
+    EXPECT_NE(answer.error().find("settings_set"), std::string::npos) << answer.error();
+    EXPECT_NE(answer.error().find("settings"), std::string::npos);
+  }
+  EXPECT_EQ(t.home.read(kSettingsFileName), "<missing>");
+}
+
+TEST(SettingsCommands, UnwritableFileKeepsTheOldRecord) {
+  TestApp t;
+  ASSERT_TRUE(t.call("settings_set", {{"settings", {{"memoryMb", 3072}}}}).ok());
+  // A folder where the file should be cannot be written by anyone, root included.
+  auto file = t.home.path() / kSettingsFileName;
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  auto answer = t.call("settings_set", {{"settings", {{"memoryMb", 4096}}}});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Is a directory");
+  EXPECT_EQ(t.call("settings_get").value()["memoryMb"], 3072);
+}
+
+TEST(SettingsCommands, ReadOnlyFileRefusedForOrdinaryUsers) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  TestApp t;
+  ASSERT_TRUE(t.call("settings_set", {{"settings", {{"memoryMb", 3072}}}}).ok());
+  chmod((t.home.path() / kSettingsFileName).c_str(), 0444);
+  auto answer = t.call("settings_set", {{"settings", {{"memoryMb", 4096}}}});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Permission denied");
+  EXPECT_EQ(t.call("settings_get").value()["memoryMb"], 3072);
+}
+
+}  // namespace
+}  // namespace vexmoor

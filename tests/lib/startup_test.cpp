@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "lib/app.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vexmoor {
+namespace {
+
+// start_app reads the override file from the profile folder ($HOME here).
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_home_ = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", profile_.path().c_str(), 1);
+  }
+  void TearDown() override { setenv("HOME", saved_home_.c_str(), 1); }
+
+  testing::TempDir profile_;
+  std::string saved_home_;
+};
+
+TEST_F(StartupTest, DefaultHomeIsTheProfileFolder) {
+  auto app = start_app({});
+  ASSERT_TRUE(app.ok());
+  EXPECT_EQ((*app)->config.home, profile_.path() / ".vexmoor");
+  EXPECT_TRUE(std::filesystem::is_directory(profile_.path() / ".vexmoor"));
+}
+
+TEST_F(StartupTest, OverrideFileComesFromTheDefaultHomeEvenWhenHomeIsMoved) {
+  testing::TempDir other;
+  profile_.write(".vexmoor/launcher-v2.properties",
+                 "vexmoor.home=" + other.path().string() + "\nvexmoor.api=http://file.test/\n");
+  other.write("launcher-v2.properties", "vexmoor.api=http://ignored.test\n");
+  other.write("session.properties", "session=abc\ndiscord.username=Moved\n");
+  auto app = start_app({});
+  ASSERT_TRUE(app.ok());
+  EXPECT_EQ((*app)->config.home, other.path());
+  EXPECT_EQ((*app)->config.api_base, "http://file.test");
+  EXPECT_EQ((*app)->session.info()["username"], "Moved");
+}
+
+TEST_F(StartupTest, UncreatableHomeDoesNotStopStartUp) {
+  profile_.write("blocker", "a file, not a folder");
+  auto app = start_app({"-Dvexmoor.home=" + (profile_.path() / "blocker" / "home").string()});
+  ASSERT_TRUE(app.ok());
+  auto answer = save_settings((*app)->config.home, Settings{});
+  EXPECT_FALSE(answer.ok()) << "the first write reports the file system's error";
+}
+
+TEST_F(StartupTest, CorruptSettingsFileIsNotRewritten) {
+  profile_.write(".vexmoor/launcher-v2-settings.json", "{\"memoryMb\": 7");
+  auto app = start_app({});
+  ASSERT_TRUE(app.ok());
+  EXPECT_EQ((*app)->settings.get(), Settings{});
+  EXPECT_EQ(profile_.read(".vexmoor/launcher-v2-settings.json"), "{\"memoryMb\": 7");
+}
+
+}  // namespace
+}  // namespace vexmoor
