@@ -1,0 +1,67 @@
+import { useEffect, useRef, useState } from "preact/hooks";
+import { nameAsShown } from "../shell/names";
+import { usePage, usePageState } from "../shell/usePage";
+
+function Avatar({ url, type, name }: { url: string | null; type: string | null; name: string }) {
+  if (type === "vexmoor") return <span class="avatar avatar-letter bold yellow">{(name[0] ?? "?").toUpperCase()}</span>;
+  if (url) return <img class="avatar" src={url} alt="" />;
+  return <img class="avatar pixel" src="/assets/icons/discord.png" alt="" />;
+}
+
+export function AccountButton() {
+  const page = usePage();
+  const { account, session } = usePageState();
+  const [open, setOpen] = useState(false);
+  const box = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    const close = (e: PointerEvent) => {
+      if (box.current && !box.current.contains(e.target as Node)) setOpen(false);
+    };
+    document.addEventListener("pointerdown", close);
+    return () => document.removeEventListener("pointerdown", close);
+  }, [open]);
+
+  const name = nameAsShown(account?.username ?? session.username ?? "") || "Player";
+  const vexmoor = account?.type === "vexmoor";
+  return (
+    <div class="account" ref={box}>
+      <button class="slot account-btn" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
+        <Avatar url={account?.avatar_url ?? session.avatarUrl} type={account?.type ?? null} name={name} />
+        <span class="account-text">
+          <span class="bold orange account-name">{name}</span>
+          <span class="muted account-kind">{vexmoor ? "Vexmoor account" : "Signed in with Discord"}</span>
+        </span>
+      </button>
+      {open && (
+        <div class="menu panel" role="menu">
+          <div class="menu-title orange">Choose Option</div>
+          <button
+            role="menuitem"
+            class="menu-item"
+            onClick={() => {
+              setOpen(false);
+              page.go("/settings");
+            }}
+          >
+            Settings
+          </button>
+          <hr class="menu-rule" />
+          <button
+            role="menuitem"
+            class="menu-item"
+            onClick={() => {
+              setOpen(false);
+              void page.host.signOut().finally(() => {
+                page.store.update({ session: { signedIn: false, username: null, avatarUrl: null, lastProfile: null }, account: null, profiles: [], profile: null, tokens: null, paidTokens: null });
+              });
+            }}
+          >
+            Sign out
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,81 @@
+import { useEffect, useRef, useState } from "preact/hooks";
+import type { DialogSpec } from "../shell/state";
+import { usePage, usePageState } from "../shell/usePage";
+
+function DialogPanel({ dialog }: { dialog: DialogSpec }) {
+  const page = usePage();
+  const [input, setInput] = useState(dialog.input?.value ?? "");
+  const [picked, setPicked] = useState(dialog.pick?.value ?? null);
+  const field = useRef<HTMLInputElement>(null);
+  useEffect(() => field.current?.focus(), []);
+
+  const confirm = () => {
+    page.closeDialog();
+    dialog.onConfirm?.(input, picked);
+  };
+  const cancel = () => {
+    page.closeDialog();
+    dialog.onCancel?.();
+  };
+  const pick = dialog.pick;
+  const body = pick?.body && picked !== null ? pick.body(picked) : dialog.body;
+  const single = pick && pick.options.length === 1 ? pick.options[0] : undefined;
+
+  return (
+    <div class="backdrop" onPointerDown={(e) => e.target === e.currentTarget && cancel()}>
+      <div class="panel dialog" role="dialog" aria-modal="true" aria-label={dialog.title}>
+        <h2 class="dialog-title bold orange">{dialog.title}</h2>
+        {pick && (
+          <label class="dialog-pick">
+            <span class="muted">{pick.label}</span>
+            {pick.options.length > 1 ? (
+              <select class="slot select" value={picked ?? ""} onChange={(e) => setPicked(e.currentTarget.value)}>
+                {pick.options.map((o) => (
+                  <option key={o.value} value={o.value}>
+                    {o.label}
+                  </option>
+                ))}
+              </select>
+            ) : (
+              <span class="white">{single ? single.label : "—"}</span>
+            )}
+          </label>
+        )}
+        <p class="dialog-body white">{body}</p>
+        {dialog.code && <div class="dialog-code yellow selectable">{dialog.code}</div>}
+        {dialog.input && (
+          <input
+            ref={field}
+            class="slot field"
+            value={input}
+            placeholder={dialog.input.placeholder}
+            maxLength={dialog.input.maxLength ?? 12}
+            onInput={(e) => setInput(e.currentTarget.value)}
+            onKeyDown={(e) => e.key === "Enter" && confirm()}
+          />
+        )}
+        <div class="dialog-buttons">
+          {dialog.onConfirm ? (
+            <>
+              <button class="stone btn" onClick={cancel}>
+                {dialog.cancel ?? "Cancel"}
+              </button>
+              <button class={dialog.danger ? "stone btn danger" : "btn-green"} onClick={confirm}>
+                {dialog.confirm ?? "OK"}
+              </button>
+            </>
+          ) : (
+            <button class="btn-green" onClick={() => page.closeDialog()}>
+              OK
+            </button>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export function Dialog() {
+  const { dialog } = usePageState();
+  return dialog ? <DialogPanel dialog={dialog} key={dialog} /> : null;
+}

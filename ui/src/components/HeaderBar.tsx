@@ -1,0 +1,48 @@
+import type { ComponentChildren } from "preact";
+import { groupNumber } from "../shell/format";
+import { usePage, usePageState } from "../shell/usePage";
+import { AccountButton } from "./AccountButton";
+import { TokenIcon } from "./TokenIcon";
+
+export function tokenBalanceText(tokens: number | null): string {
+  return tokens === null ? "— tokens" : `${groupNumber(tokens)} tokens`;
+}
+
+export function HeaderBar({ title, balance }: { title: ComponentChildren; balance?: ComponentChildren }) {
+  const page = usePage();
+  const { launcherUpdate, launcherUpdating, tokens, bonds, myShop, route } = usePageState();
+  const shop = myShop as { unrevealed?: number } | null;
+  return (
+    <div class="header panel-flat">
+      <h1 class="header-title bold orange">{title}</h1>
+      <div class="header-right">
+        {launcherUpdate?.available && !launcherUpdating && (
+          <button class="btn-small" onClick={() => void page.host.installLauncherUpdate().catch((e) => page.toaster.show(String(e.message ?? e)))}>
+            Launcher {launcherUpdate.version ?? ""} ready - restart
+          </button>
+        )}
+        {balance}
+        {bonds !== null && (
+          <button class="stone hdr-btn" onClick={() => page.go("/store/bonds")}>
+            <span class="green bold">$1</span> Bonds
+          </button>
+        )}
+        <button class="stone hdr-btn" title="Buy tokens" onClick={() => page.go("/store/tokens")}>
+          <TokenIcon size={24} />
+          <span class="yellow">{tokenBalanceText(tokens)}</span>
+        </button>
+        {shop !== null && (
+          <button
+            class={route.startsWith("/store/my-shop") ? "stone hdr-btn selected" : "stone hdr-btn"}
+            title="Your personal mystery discounts"
+            onClick={() => page.go("/store/my-shop")}
+          >
+            <span class="yellow bold">?</span> My Shop
+            {(shop.unrevealed ?? 0) > 0 && <span class="chip">{shop.unrevealed}</span>}
+          </button>
+        )}
+        <AccountButton />
+      </div>
+    </div>
+  );
+}

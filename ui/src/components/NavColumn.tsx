@@ -1,0 +1,24 @@
+import { currentEntry } from "../shell/routes";
+import { usePage, usePageState } from "../shell/usePage";
+import { NavIcon } from "./NavIcon";
+
+export function NavColumn() {
+  const page = usePage();
+  const { ui, route, info } = usePageState();
+  const current = currentEntry(ui.nav, route);
+  return (
+    <nav class="navcol" aria-label="Main">
+      {ui.nav.map((entry, index) => (
+        <button
+          key={`${entry.id}-${index}`}
+          class={index === current ? "stone navbtn selected" : "stone navbtn"}
+          aria-current={index === current ? "page" : undefined}
+          onClick={() => page.follow(entry.target)}
+        >
+          <NavIcon entry={entry} apiBase={info?.apiBase ?? ""} />
+          <span class="navlabel">{entry.label}</span>
+        </button>
+      ))}
+    </nav>
+  );
+}

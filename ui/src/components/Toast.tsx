@@ -1,0 +1,11 @@
+import { usePageState } from "../shell/usePage";
+
+export function ToastLine() {
+  const { toast } = usePageState();
+  if (!toast) return null;
+  return (
+    <div class="toast panel" role="status" key={toast.serial}>
+      {toast.text}
+    </div>
+  );
+}

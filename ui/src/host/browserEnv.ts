@@ -1,0 +1,39 @@
+import { localStore, sessionStore, type KeyStore } from "./storage";
+
+/** What the browser host needs from the browser; tests hand in their own. */
+export interface BrowserEnv {
+  fetch: typeof fetch;
+  /** The page's own address. */
+  address(): string;
+  /** Replaces the page (no new history entry). */
+  replacePage(url: string): void;
+  /** Rewrites the address bar without loading. */
+  replaceAddress(url: string): void;
+  openTab(url: string): void;
+  local: KeyStore;
+  session: KeyStore;
+  log(message: string, error?: unknown): void;
+  links: { webClientUrl: string; downloadUrl: string; discordInvite: string };
+}
+
+export const kBrowserLinks = Object.freeze({
+  webClientUrl: "/play/",
+  downloadUrl: "/download",
+  discordInvite: "https://discord.gg/vexmoor",
+});
+
+export function realBrowserEnv(): BrowserEnv {
+  return {
+    fetch: (input, init) => globalThis.fetch(input, init),
+    address: () => window.location.href,
+    replacePage: (url) => window.location.replace(url),
+    replaceAddress: (url) => window.history.replaceState(window.history.state, "", url),
+    openTab: (url) => {
+      window.open(url, "_blank", "noopener");
+    },
+    local: localStore(),
+    session: sessionStore(),
+    log: (message, error) => console.warn(message, error ?? ""),
+    links: kBrowserLinks,
+  };
+}

@@ -1,0 +1,37 @@
+import { render } from "preact";
+import "./styles/main.css";
+import { initNative } from "./host/native";
+import { App } from "./shell/App";
+import { createPage } from "./shell/page";
+import { startUp } from "./shell/startup";
+import { routeFromHash } from "./shell/routes";
+import { PageContext } from "./shell/usePage";
+
+function editable(target: EventTarget | null): boolean {
+  const el = target as HTMLElement | null;
+  return !!el && (el.isContentEditable || !!el.closest?.("input, textarea, [contenteditable]"));
+}
+
+async function boot() {
+  // The fonts are part of the look: wait for them before the first frame.
+  await Promise.all([document.fonts.load("16px Pixelify"), document.fonts.load("bold 16px Pixelify")]).catch(() => {});
+  const host = initNative();
+  const root = document.getElementById("app")!;
+  if (host.host === "browser") document.documentElement.classList.add("web");
+  else document.addEventListener("contextmenu", (e) => editable(e.target) || e.preventDefault());
+
+  const page = createPage(host);
+  window.addEventListener("hashchange", () => page.store.update({ route: routeFromHash(window.location.hash) }));
+  render(
+    <PageContext.Provider value={page}>
+      <App />
+    </PageContext.Provider>,
+    root,
+  );
+  await startUp(page).catch((error) => {
+    console.error("Start-up failed", error);
+    page.toaster.show(error instanceof Error ? error.message : String(error));
+  });
+}
+
+void boot();

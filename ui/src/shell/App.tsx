@@ -1,0 +1,58 @@
+import { Dialog } from "../components/Dialog";
+import { NavColumn } from "../components/NavColumn";
+import { TitleBar } from "../components/TitleBar";
+import { ToastLine } from "../components/Toast";
+import { HomeScreen } from "../screens/home/HomeScreen";
+import { Placeholder } from "../screens/Placeholder";
+import { SignInScreen } from "../screens/signin/SignInScreen";
+import { screenFor, type ScreenId } from "./routes";
+import { usePageState } from "./usePage";
+
+const kScreenTitles: Record<ScreenId, string> = {
+  home: "Home",
+  store: "Store",
+  tokens: "Tokens",
+  bonds: "Bonds",
+  myShop: "My Shop",
+  news: "News",
+  market: "Market",
+  settings: "Settings",
+  wiki: "Wiki",
+  page: "Page",
+  hiscores: "Hiscores",
+  vote: "Vote",
+  friends: "Friends",
+};
+
+function Main({ route }: { route: string }) {
+  const screen = screenFor(route);
+  if (screen.id === "home") return <HomeScreen />;
+  return <Placeholder title={kScreenTitles[screen.id]} />;
+}
+
+function Body() {
+  const { booted, session, route } = usePageState();
+  if (!booted) return <div class="loading orange">Loading...</div>;
+  if (!session.signedIn) return <SignInScreen />;
+  return (
+    <div class="layout">
+      <NavColumn />
+      <main class="main">
+        <Main route={route} />
+      </main>
+    </div>
+  );
+}
+
+export function App() {
+  return (
+    <div class="frame">
+      <TitleBar />
+      <div class="body">
+        <Body />
+      </div>
+      <Dialog />
+      <ToastLine />
+    </div>
+  );
+}

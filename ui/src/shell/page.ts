@@ -1,0 +1,85 @@
+import type { NativeHost } from "../contract";
+import { createApiClient, type ApiClient } from "../api/client";
+import { localStore, type KeyStore } from "../host/storage";
+import { followLink, followTarget, routeFromHash, type Follow, type Target } from "./routes";
+import { initialState, type DialogSpec, type PageState } from "./state";
+import { createStore, type Store } from "./store";
+import { lookupText, type TextValues } from "./texts";
+import { createToaster, type Toaster } from "./toast";
+import { storedUi } from "./uiConfig";
+import { mockFlagFromQuery } from "../host/mockFlag";
+
+/** Everything a view needs: the state store, the host and the actions. */
+export interface Page {
+  store: Store<PageState>;
+  host: NativeHost;
+  api: ApiClient;
+  local: KeyStore;
+  toaster: Toaster;
+  text(key: string, values?: TextValues): string;
+  go(route: string): void;
+  follow(target: Target): void;
+  followLink(address: string): void;
+  openDialog(dialog: DialogSpec): void;
+  closeDialog(): void;
+  /** Runs fn after ms, and again as fn asks; stopped by dispose. */
+  every(ms: number, fn: () => unknown): void;
+  later(ms: number, fn: () => unknown): void;
+  dispose(): void;
+}
+
+export function createPage(host: NativeHost, location: Location = window.location): Page {
+  const local = localStore();
+  const store = createStore(initialState(routeFromHash(location.hash), storedUi(local)));
+  const toaster = createToaster(store);
+  const timers = new Set<ReturnType<typeof setTimeout>>();
+
+  const go = (route: string) => {
+    if (location.hash !== `#${route}`) location.hash = route;
+    store.update({ route });
+  };
+
+  const apply = (follow: Follow) => {
+    if (!follow) return;
+    if ("route" in follow) go(follow.route);
+    else host.openUrl(follow.open).catch((error) => toaster.show(String(error?.message ?? error)));
+  };
+
+  const later = (ms: number, fn: () => unknown) => {
+    const timer = setTimeout(() => {
+      timers.delete(timer);
+      fn();
+    }, ms);
+    timers.add(timer);
+  };
+
+  const page: Page = {
+    store,
+    host,
+    api: createApiClient(host.http, mockFlagFromQuery(location.search)),
+    local,
+    toaster,
+    text: (key, values) => lookupText(store.get().ui.strings, key, values),
+    go,
+    follow: (target) => apply(followTarget(target)),
+    followLink: (address) => apply(followLink(address)),
+    openDialog: (dialog) => store.update({ dialog }),
+    closeDialog: () => store.update({ dialog: null }),
+    later,
+    every(ms, fn) {
+      const tick = () => {
+        Promise.resolve()
+          .then(fn)
+          .catch(() => {})
+          .finally(() => later(ms, tick));
+      };
+      later(ms, tick);
+    },
+    dispose() {
+      for (const timer of timers) clearTimeout(timer);
+      timers.clear();
+      toaster.dispose();
+    },
+  };
+  return page;
+}

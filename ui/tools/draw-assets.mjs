@@ -1,0 +1,505 @@
+#!/usr/bin/env node
+// Draws every picture of the interface into public/assets/ and copies the
+// pixel font. Run with `npm run assets`; the output is committed so that
+// reviews see both the drawing code and the pictures.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { kIcons, kPalette } from "./icons.mjs";
+import { Canvas, hex, mix, rng, shade } from "./pixels.mjs";
+import { encodePng } from "./png.mjs";
+import { woffToTtf } from "./woff.mjs";
+
+const kRoot = join(dirname(fileURLToPath(import.meta.url)), "..");
+const kOut = join(kRoot, "public", "assets");
+
+function save(name, canvas) {
+  const path = join(kOut, `${name}.png`);
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(path, encodePng(canvas.w, canvas.h, canvas.px));
+}
+
+// ---------- textures ----------
+
+function texture(size, base, seed, grain) {
+  const c = new Canvas(size, size);
+  const r = rng(seed);
+  for (let y = 0; y < size; y++) {
+    const band = grain ? Math.sin((y / size) * Math.PI * 6 + r() * 0.4) * 0.04 : 0;
+    for (let x = 0; x < size; x++) {
+      const f = 0.9 + r() * 0.16 + band;
+      c.set(x, y, shade(base, f));
+    }
+  }
+  return c;
+}
+
+function texBrown() {
+  const c = texture(64, hex("#3d2c1c"), 11, true);
+  const r = rng(12);
+  // Grain streaks that wrap around so the tile repeats without seams.
+  for (let i = 0; i < 26; i++) {
+    const y = Math.floor(r() * 64), x0 = Math.floor(r() * 64), len = 4 + Math.floor(r() * 14);
+    const col = r() < 0.5 ? hex("#2f2215") : hex("#4a3624");
+    for (let k = 0; k < len; k++) c.set((x0 + k) % 64, y, col);
+  }
+  return c;
+}
+
+function texDark() {
+  const c = texture(64, hex("#1a150f"), 21, false);
+  // Faint cobbles: offset rows of rounded stones, a shade lighter than the ground.
+  const r = rng(22);
+  for (let row = 0; row < 4; row++) {
+    for (let col = 0; col < 4; col++) {
+      const ox = col * 16 + (row % 2) * 8, oy = row * 16;
+      const tone = hex("#221b13");
+      for (let y = 1; y < 15; y++)
+        for (let x = 1; x < 15; x++) {
+          const corner = (x < 3 || x > 12) && (y < 3 || y > 12);
+          if (!corner && r() > 0.08) c.set((ox + x) % 64, (oy + y) % 64, shade(tone, 0.92 + r() * 0.14));
+        }
+      for (let x = 2; x < 13; x++) c.set((ox + x) % 64, (oy + 1) % 64, hex("#2a2218"));
+    }
+  }
+  return c;
+}
+
+// ---------- nine-slice frames ----------
+
+/** Rings from the outside in: each entry is [topLeftColour, bottomRightColour]. */
+function rings(size, layers, fill) {
+  const c = new Canvas(size, size);
+  for (let y = 0; y < size; y++)
+    for (let x = 0; x < size; x++) {
+      const d = Math.min(x, y, size - 1 - x, size - 1 - y);
+      if (d < layers.length) {
+        const [tl, br] = layers[d];
+        const near = x === d || y === d;
+        const far = x === size - 1 - d || y === size - 1 - d;
+        const lit = near && !far ? true : far && !near ? false : x + y < size - 1;
+        c.set(x, y, lit ? tl : br);
+      } else if (fill) c.set(x, y, fill(x, y));
+    }
+  return c;
+}
+
+function panelFrame() {
+  const k = hex("#000000");
+  const wood = hex("#4d3a25");
+  const c = rings(36, [
+    [k, k],
+    [hex("#5c4429"), hex("#2a1d11")],
+    [hex("#3f2e1c"), hex("#33251a")],
+    [hex("#a07c44"), hex("#6a5030")],
+    [wood, wood],
+    [wood, wood],
+    [wood, wood],
+    [shade(wood, 0.9), shade(wood, 0.9)],
+    [hex("#6a5030"), hex("#a07c44")],
+    [hex("#1c140c"), hex("#1c140c")],
+    [hex("#0e0a06"), hex("#3a2b1c")],
+    [hex("#221910"), hex("#4a3824")],
+  ]);
+  const r = rng(31);
+  // Wood grain inside the frame band.
+  for (let y = 0; y < 36; y++)
+    for (let x = 0; x < 36; x++) {
+      const d = Math.min(x, y, 35 - x, 35 - y);
+      if (d >= 4 && d <= 7 && r() < 0.25) c.set(x, y, shade(c.get(x, y), r() < 0.5 ? 0.82 : 1.12));
+    }
+  // Iron corner plates with a brass stud.
+  for (const [cx, cy] of [[0, 0], [24, 0], [0, 24], [24, 24]]) {
+    for (let y = 2; y < 10; y++) for (let x = 2; x < 10; x++) {
+      const edge = x === 2 || y === 2 || x === 9 || y === 9;
+      c.set(cx + x, cy + y, edge ? hex("#1a1a1a") : (x + y < 10 ? hex("#6c6c70") : hex("#48484c")));
+    }
+    c.rect(cx + 5, cy + 5, 2, 2, hex("#ffd84a"));
+    c.set(cx + 5, cy + 5, hex("#fff2a8"));
+    c.set(cx + 6, cy + 6, hex("#a07420"));
+  }
+  return c;
+}
+
+function slotFrame() {
+  return rings(18, [
+    [hex("#0b0805"), hex("#4a3c2a")],
+    [hex("#120d08"), hex("#3a2f20")],
+    [hex("#1e1710"), hex("#2f261b")],
+    [hex("#2b2419"), hex("#2b2419")],
+    [hex("#2b2419"), hex("#2b2419")],
+    [hex("#2b2419"), hex("#2b2419")],
+  ]);
+}
+
+function stoneButton(body, light, dark, seed) {
+  const r = rng(seed);
+  return rings(
+    24,
+    [
+      [hex("#000000"), hex("#000000")],
+      [light, shade(dark, 0.8)],
+      [mix(light, body, 0.5), dark],
+    ],
+    () => shade(body, 0.93 + r() * 0.12),
+  );
+}
+
+function greenEdge() {
+  return rings(30, [
+    [hex("#000000"), hex("#000000")],
+    [hex("#9cf07a"), hex("#15480e")],
+    [hex("#6fd24e"), hex("#1f6316")],
+    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#3a9128"), hex("#3a9128")],
+  ]);
+}
+
+function greenTile(size, base) {
+  const c = new Canvas(size, size);
+  for (let y = 0; y < size; y++)
+    for (let x = 0; x < size; x++) c.set(x, y, (x + y) % 4 === 0 ? shade(base, 1.06) : base);
+  return c;
+}
+
+function smallEdge() {
+  return rings(18, [
+    [hex("#000000"), hex("#000000")],
+    [hex("#8ad86c"), hex("#163f10")],
+    [hex("#5cb842"), hex("#235f18")],
+    [hex("#3d8a2c"), hex("#2f7322")],
+    [hex("#357d26"), hex("#357d26")],
+    [hex("#357d26"), hex("#357d26")],
+  ]);
+}
+
+// ---------- icons ----------
+
+function icon(rows) {
+  const c = new Canvas(16, 16);
+  const padded = rows.map((row) => row.padEnd(16, ".").slice(0, 16));
+  c.sprite(padded, kPalette);
+  c.outline();
+  return c.scaled(2);
+}
+
+// ---------- tokens ----------
+
+function token(n) {
+  const c = new Canvas(n, n);
+  const r = n / 2 - 0.5;
+  const cx = n / 2 - 0.5, cy = n / 2 - 0.5;
+  for (let y = 0; y < n; y++)
+    for (let x = 0; x < n; x++) {
+      const d = Math.hypot(x - cx, y - cy);
+      if (d > r) continue;
+      const t = (x - cx + (y - cy)) / (2 * r);
+      if (d > r - Math.max(1, n / 12)) c.set(x, y, hex("#0d2a4a"));
+      else if (d > r - Math.max(2, n / 6)) c.set(x, y, mix(hex("#bfefff"), hex("#2f7fc0"), t + 0.5));
+      else c.set(x, y, mix(hex("#6cc8ff"), hex("#1c5a9c"), t + 0.5));
+    }
+  // A six-point ice crystal in the middle.
+  const arm = n * 0.26;
+  for (let a = 0; a < 6; a++) {
+    const ang = (a * Math.PI) / 3 + Math.PI / 6;
+    const x1 = Math.round(cx + Math.cos(ang) * arm), y1 = Math.round(cy + Math.sin(ang) * arm);
+    c.line(Math.round(cx), Math.round(cy), x1, y1, hex("#ffffff"));
+    if (n >= 32) c.line(Math.round(cx) + 1, Math.round(cy), x1 + 1, y1, hex("#e6f8ff"));
+  }
+  c.set(Math.round(cx), Math.round(cy), hex("#ffffff"));
+  // Glint.
+  const g = Math.max(1, Math.round(n / 12));
+  c.rect(Math.round(n * 0.28), Math.round(n * 0.22), g, g, hex("#ffffff"));
+  return c;
+}
+
+function pack(index) {
+  const c = new Canvas(48, 48);
+  if (index === 0) {
+    c.blit(token(24), 12, 14);
+  } else {
+    // A pyramid of coins: row k from the top holds k coins.
+    const rows = index + 1;
+    const coin = token(12);
+    const stepX = 8, stepY = 6;
+    if (index >= 4) {
+      c.rect(2, 32, 44, 13, hex("#6b4a2a"));
+      c.rect(2, 32, 44, 2, hex("#9c7446"));
+      c.rect(2, 38, 44, 1, hex("#3b2a18"));
+      c.rect(20, 35, 8, 7, hex("#ffd84a"));
+      c.rect(23, 38, 2, 2, hex("#3b2a18"));
+    }
+    const bottom = index >= 4 ? 24 : 34;
+    for (let k = 1; k <= rows; k++) {
+      const y = bottom - (rows - k) * stepY;
+      const width = (k - 1) * stepX + 12;
+      const x0 = Math.round((48 - width) / 2);
+      for (let i = 0; i < k; i++) c.blit(coin, x0 + i * stepX, y);
+    }
+  }
+  c.outline();
+  return c.scaled(2);
+}
+
+// ---------- the word mark ----------
+
+const kGlyphs = {
+  V: ["1...1", "1...1", "1...1", "1...1", ".1.1.", ".1.1.", "..1.."],
+  E: ["11111", "1....", "1....", "1111.", "1....", "1....", "11111"],
+  X: ["1...1", "1...1", ".1.1.", "..1..", ".1.1.", "1...1", "1...1"],
+  M: ["1...1", "11.11", "1.1.1", "1.1.1", "1...1", "1...1", "1...1"],
+  O: [".111.", "1...1", "1...1", "1...1", "1...1", "1...1", ".111."],
+  R: ["1111.", "1...1", "1...1", "1111.", "1.1..", "1..1.", "1...1"],
+};
+
+function logo() {
+  const c = new Canvas(128, 32);
+  const word = "VEXMOOR";
+  const s = 2, gap = 3;
+  const width = word.length * 5 * s + (word.length - 1) * gap;
+  let ox = Math.floor((128 - width) / 2);
+  const oy = 5;
+  for (const ch of word) {
+    const g = kGlyphs[ch];
+    g.forEach((row, y) =>
+      [...row].forEach((bit, x) => {
+        if (bit !== "1") return;
+        for (let j = 0; j < s; j++)
+          for (let i = 0; i < s; i++) {
+            const yy = y * s + j;
+            const col = yy < 4 ? hex("#fff2a8") : yy < 8 ? hex("#ffd84a") : yy < 11 ? hex("#ff981f") : hex("#c4620c");
+            c.set(ox + x * s + i, oy + yy, col);
+          }
+      }),
+    );
+    ox += 5 * s + gap;
+  }
+  c.outline(hex("#2a1606"));
+  c.outline();
+  c.shadow();
+  // A thin blade under the word.
+  c.rect(22, 25, 84, 1, hex("#b9b9b9"));
+  c.rect(22, 26, 84, 1, hex("#5a5a5a"));
+  c.rect(60, 23, 8, 5, hex("#ffd84a"));
+  c.rect(62, 24, 4, 3, hex("#d23a2a"));
+  return c.scaled(2);
+}
+
+function appIcon() {
+  const c = new Canvas(16, 16);
+  c.poly([[2, 1], [14, 1], [14, 8], [8, 15], [2, 8]], hex("#8a1e16"));
+  c.poly([[3, 2], [13, 2], [13, 8], [8, 14], [3, 8]], hex("#d23a2a"));
+  c.sprite(
+    ["................", "................", "................", "....y.....y.....", "....y.....y.....", ".....y...y......", ".....y...y......", "......y.y.......", "......y.y.......", ".......y........"],
+    { y: hex("#ffd84a") },
+    0,
+    0,
+  );
+  c.rect(3, 2, 10, 1, hex("#ff7a5a"));
+  c.outline();
+  return c.scaled(2);
+}
+
+// ---------- scenes ----------
+
+function sky(c, top, bottom, horizon) {
+  for (let y = 0; y < horizon; y++) {
+    const t = y / horizon;
+    const col = mix(top, bottom, t * t);
+    for (let x = 0; x < c.w; x++) {
+      // Ordered dither between bands keeps the gradient pixel-crisp.
+      const d = ((x % 2) * 2 + (y % 2)) / 4;
+      c.set(x, y, mix(col, bottom, d * 0.06));
+    }
+  }
+}
+
+function ridge(c, base, amp, freq, seed, col) {
+  const r = rng(seed);
+  const phases = [r() * 6, r() * 6, r() * 6];
+  for (let x = 0; x < c.w; x++) {
+    const h = base + Math.sin(x * freq + phases[0]) * amp + Math.sin(x * freq * 2.3 + phases[1]) * amp * 0.4 + Math.sin(x * freq * 5.1 + phases[2]) * amp * 0.15;
+    for (let y = Math.round(h); y < c.h; y++) c.set(x, y, col);
+  }
+}
+
+function stars(c, count, maxY, seed) {
+  const r = rng(seed);
+  for (let i = 0; i < count; i++) {
+    const x = Math.floor(r() * c.w), y = Math.floor(r() * maxY);
+    c.set(x, y, r() < 0.3 ? hex("#ffffff") : hex("#c8b8ff", 170));
+  }
+}
+
+function tower(c, x, groundY, w, h, col, lit) {
+  c.rect(x, groundY - h, w, h, col);
+  for (let i = 0; i < w; i += 2) c.rect(x + i, groundY - h - 2, 1, 2, col);
+  c.poly([[x - 1, groundY - h - 2], [x + w / 2, groundY - h - 10], [x + w + 1, groundY - h - 2]], col);
+  for (let wy = groundY - h + 4; wy < groundY - 4; wy += 6) c.rect(x + Math.floor(w / 2) - 1, wy, 2, 3, lit);
+}
+
+function sidebarArt() {
+  const c = new Canvas(105, 140);
+  sky(c, hex("#0c0a1e"), hex("#e0763a"), 92);
+  stars(c, 70, 55, 41);
+  c.disc(74, 24, 8, hex("#fff4d0"));
+  c.disc(71, 22, 8, hex("#0c0a1e", 0));
+  for (let y = 16; y < 33; y++) for (let x = 66; x < 83; x++) if (Math.hypot(x - 77, y - 21) < 7 && Math.hypot(x - 74, y - 24) <= 8) c.set(x, y, hex("#f0dca0"));
+  ridge(c, 84, 5, 0.05, 43, hex("#3a2444"));
+  tower(c, 22, 90, 8, 36, hex("#24162c"), hex("#ffb84a"));
+  c.rect(16, 70, 24, 22, hex("#24162c"));
+  for (let i = 16; i < 40; i += 3) c.rect(i, 68, 2, 2, hex("#24162c"));
+  c.rect(26, 74, 2, 3, hex("#ffb84a"));
+  ridge(c, 96, 4, 0.07, 44, hex("#2a1a26"));
+  // Fog banks.
+  for (let y = 92; y < 104; y++) for (let x = 0; x < c.w; x++) if ((x * 7 + y * 13) % 5 < 2) c.set(x, y, hex("#d8a0b0", 40));
+  ridge(c, 110, 3, 0.09, 45, hex("#1c1418"));
+  // Heather in the foreground.
+  const r = rng(46);
+  for (let x = 0; x < c.w; x++) {
+    const h = 112 + Math.floor(r() * 4);
+    for (let y = h; y < 140; y++) c.set(x, y, r() < 0.12 ? hex("#5a2a4a") : r() < 0.2 ? hex("#2a3a1a") : hex("#150f12"));
+  }
+  for (let i = 0; i < 40; i++) {
+    const x = Math.floor(r() * c.w), y = 114 + Math.floor(r() * 24);
+    c.set(x, y, hex("#a04a8a"));
+    c.set(x, y - 1, hex("#d070b0"));
+  }
+  // A lone figure with a lantern on the path.
+  c.rect(66, 104, 2, 7, hex("#0a0608"));
+  c.rect(65, 106, 4, 3, hex("#0a0608"));
+  c.set(66, 103, hex("#0a0608"));
+  c.set(70, 107, hex("#ffd84a"));
+  c.disc(70, 107, 3, hex("#ffd84a", 50));
+  return c.scaled(4);
+}
+
+function featuredArt() {
+  const c = new Canvas(200, 100);
+  sky(c, hex("#07140e"), hex("#3a6a3a"), 70);
+  stars(c, 60, 40, 51);
+  c.disc(160, 20, 10, hex("#e0ffd0"));
+  c.disc(163, 18, 9, hex("#1a3320"));
+  ridge(c, 62, 4, 0.04, 52, hex("#10281a"));
+  // Bare trees.
+  for (const tx of [20, 120, 182]) {
+    c.rect(tx, 36, 2, 30, hex("#06100a"));
+    c.line(tx, 46, tx - 8, 38, hex("#06100a"));
+    c.line(tx + 1, 42, tx + 9, 34, hex("#06100a"));
+    c.line(tx - 5, 42, tx - 8, 44, hex("#06100a"));
+  }
+  ridge(c, 76, 2, 0.06, 53, hex("#0c1c10"));
+  // Tombstones.
+  for (const [x, h] of [[30, 12], [52, 9], [140, 11], [168, 8], [96, 10]]) {
+    c.rect(x, 78 - h, 8, h, hex("#5a5e5a"));
+    c.rect(x + 1, 77 - h, 6, 1, hex("#5a5e5a"));
+    c.rect(x + 1, 79 - h, 1, h - 2, hex("#7a807a"));
+    c.rect(x + 3, 81 - h, 2, 4, hex("#3a3e3a"));
+  }
+  for (let y = 70; y < 86; y++) for (let x = 0; x < 200; x++) if ((x * 5 + y * 11) % 7 < 2) c.set(x, y, hex("#8aff8a", 22));
+  // Shambling figures, arms out, eyes glowing.
+  for (const [x, s] of [[64, 1], [84, 1], [110, 1], [152, 1]]) {
+    const body = hex("#2c3a26");
+    const skin = hex("#6e8a56");
+    c.rect(x, 62, 6, 12, body);
+    c.rect(x + 1, 62, 1, 10, hex("#3c4c34"));
+    c.rect(x + 1, 57, 5, 5, skin);
+    c.rect(x + 6 * s, 64, 6, 2, skin);
+    c.rect(x + 6 * s, 63, 6, 1, body);
+    c.rect(x + 1, 74, 2, 6, body);
+    c.rect(x + 4, 74, 2, 5, body);
+    c.set(x + 4, 59, hex("#7cff5a"));
+    c.set(x + 2, 59, hex("#7cff5a"));
+  }
+  const r = rng(54);
+  for (let y = 80; y < 100; y++) for (let x = 0; x < 200; x++) c.set(x, y, r() < 0.1 ? hex("#1c3a1c") : hex("#0a140c"));
+  return c.scaled(4);
+}
+
+function characterBase() {
+  const c = new Canvas(16, 32);
+  c.sprite(
+    [
+      "......bbbb......",
+      ".....bbbbbb.....",
+      ".....nnnnnn.....",
+      ".....nknnkn.....",
+      ".....nnnnnn.....",
+      "......nNNn......",
+      ".......nn.......",
+      "....tttttttt....",
+      "...tttttttttt...",
+      "...tttttttttt...",
+      "..nttttttttttn..",
+      "..nttttttttttn..",
+      "..nttttttttttn..",
+      "..n.tttttttt.n..",
+      "..n.tttttttt.n..",
+      "....bbbbbbbb....",
+      "....DDDyyDDD....",
+      "....llllllll....",
+      "....llllllll....",
+      "....llll.lll....",
+      "....lll..lll....",
+      "....lll..lll....",
+      "....lll..lll....",
+      "....lll..lll....",
+      "....lll..lll....",
+      "....lll..lll....",
+      "....DDD..DDD....",
+      "...DDDD..DDDD...",
+    ],
+    kPalette,
+    0,
+    2,
+  );
+  c.outline();
+  return c.scaled(4);
+}
+
+// ---------- run ----------
+
+rmSync(kOut, { recursive: true, force: true });
+
+save("ui/tex_brown", texBrown());
+save("ui/tex_dark", texDark());
+save("ui/frame9c", panelFrame());
+save("ui/slot9c", slotFrame());
+save("ui/stone9", stoneButton(hex("#5b5347"), hex("#8e8373"), hex("#37312a"), 61));
+save("ui/stone9_red", stoneButton(hex("#6e2a1e"), hex("#b8583e"), hex("#3a120c"), 62));
+save("ui/btn-green-edge", greenEdge());
+save("ui/btn-green-tile", greenTile(16, hex("#3a9128")));
+save("ui/btn-small-edge", smallEdge());
+save("ui/btn-small-tile", greenTile(8, hex("#357d26")));
+
+for (const [name, rows] of Object.entries(kIcons)) save(name, icon(rows));
+
+save("tokens/token-ice-24", token(24));
+save("tokens/token-ice-32", token(32));
+save("tokens/token-ice-64", token(32).scaled(2));
+for (let i = 0; i < 6; i++) save(`tokens/pack-${i + 1}`, pack(i));
+
+save("art/logo", logo());
+save("art/icon", appIcon());
+save("art/char_base", characterBase());
+save("art/featured-zombies", featuredArt());
+save("art/sidebar-art", sidebarArt());
+// The sign-in picture ships as JPEG; ImageMagick turns our PNG into one.
+execFileSync("convert", [join(kOut, "art/sidebar-art.png"), "-quality", "90", join(kOut, "art/sidebar-art.jpg")]);
+rmSync(join(kOut, "art/sidebar-art.png"));
+
+// The pixel font (SIL Open Font License), unwrapped from WOFF to TrueType.
+const fontDir = join(kRoot, "node_modules", "@fontsource", "pixelify-sans");
+mkdirSync(join(kOut, "fonts"), { recursive: true });
+for (const [weight, name] of [["400", "regular"], ["700", "bold"]]) {
+  const woff = readFileSync(join(fontDir, "files", `pixelify-sans-latin-${weight}-normal.woff`));
+  writeFileSync(join(kOut, "fonts", `pixelify-${name}.ttf`), woffToTtf(woff));
+}
+writeFileSync(join(kOut, "fonts", "LICENSE.txt"), readFileSync(join(fontDir, "LICENSE")));
+console.log(`assets written to ${kOut}`);
