@@ -1,0 +1,175 @@
+// The built page in Chromium, in the browser host, against a fixture server.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { chromiumMissing, launchBrowser } from "./browser.mjs";
+import { startFixtureServer } from "./fixtureServer.mjs";
+
+const kUi = join(dirname(fileURLToPath(import.meta.url)), "..");
+const kDist = join(kUi, "dist");
+const kShots = join(kUi, "test-results");
+const skip = chromiumMissing();
+
+const online = { "GET /api/launcher/status": { body: { players: 12, reboot_seconds: null } } };
+const signedIn = () => localStorage.setItem("vexmoor.session", "t0k3n");
+
+describe("page in the browser host", { skip: skip ?? false }, () => {
+  let browser;
+  before(async () => {
+    mkdirSync(kShots, { recursive: true });
+    browser = await launchBrowser();
+  });
+  after(async () => browser?.close());
+
+  async function open(routes, { init, size, hash = "" } = {}) {
+    const server = await startFixtureServer(kDist, routes);
+    const page = await browser.context.newPage();
+    if (size) await page.setViewportSize(size);
+    if (init) await page.addInitScript(init);
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(`${server.base}/${hash}`);
+    return {
+      page,
+      server,
+      errors,
+      async close() {
+        await page.close();
+        await server.close();
+      },
+    };
+  }
+
+  test("signed out, the page boots into the sign-in screen", async () => {
+    const t = await open(online);
+    try {
+      await t.page.getByText("Welcome to Vexmoor").waitFor();
+      assert.ok(await t.page.getByRole("button", { name: "Sign in with Discord" }).isVisible());
+      assert.equal(await t.page.evaluate(() => document.documentElement.classList.contains("web")), true);
+      // Without "?chrome" the browser host has no window and no title bar.
+      assert.equal(await t.page.locator(".titlebar").count(), 0);
+      await t.page.screenshot({ path: join(kShots, "signin-1280x830.png") });
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("signed in, the home shows the world status from the server", async () => {
+    const t = await open(online, { init: signedIn });
+    try {
+      await t.page.getByText("12 players online").waitFor();
+      assert.ok(await t.page.locator(".world .green", { hasText: "Online" }).isVisible());
+      assert.equal(await t.page.locator(".navbtn").count(), 8);
+      assert.equal(await t.page.locator(".navbtn.selected").innerText(), "Home");
+      await t.page.waitForFunction(() => [...document.images].every((i) => i.complete));
+      await t.page.screenshot({ path: join(kShots, "home-1280x830.png") });
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("a server that is down shows Offline", async () => {
+    const t = await open({ "GET /api/launcher/status": { status: 503, body: "busy", type: "text/plain" } }, { init: signedIn });
+    try {
+      await t.page.getByText("Updating, back shortly").first().waitFor();
+      assert.ok(await t.page.locator(".world .red", { hasText: "Offline" }).isVisible());
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("navigation follows the address fragment both ways", async () => {
+    const t = await open(online, { init: signedIn });
+    try {
+      await t.page.getByRole("button", { name: "Store" }).click();
+      assert.match(t.page.url(), /#\/store$/);
+      assert.equal(await t.page.locator(".navbtn.selected").innerText(), "Store");
+      await t.page.evaluate(() => (location.hash = "#/page/wiki-skills/training"));
+      await t.page.waitForFunction(() => document.querySelector(".navbtn.selected")?.textContent === "Wiki");
+      await t.page.goBack();
+      await t.page.waitForFunction(() => document.querySelector(".navbtn.selected")?.textContent === "Store");
+      await t.page.evaluate(() => (location.hash = "#/storefront"));
+      await t.page.waitForFunction(() => document.querySelectorAll(".navbtn.selected").length === 0);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("a valid server navigation replaces the built-in one and is stored", async () => {
+    const ui = {
+      nav: [
+        { id: "home", label: "Camp", target: { type: "screen", value: "home" }, icon: { type: "builtin", value: "icon_676" } },
+        { id: "forum", label: "Forum", target: { type: "url", value: "https://forum.example/" }, icon: { type: "builtin", value: "tab_780" } },
+      ],
+      strings: { "signin.title": "Hello again" },
+    };
+    const t = await open({ ...online, "GET /api/launcher/v2/ui": { body: ui } }, { init: signedIn });
+    try {
+      await t.page.getByRole("button", { name: "Camp" }).waitFor();
+      assert.equal(await t.page.locator(".navbtn").count(), 2);
+      const stored = await t.page.evaluate(() => JSON.parse(localStorage.getItem("vexmoor.ui") ?? "null"));
+      assert.equal(stored?.nav?.[0]?.label, "Camp");
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("an invalid server navigation falls back to the built-in one and forgets the stored copy", async () => {
+    const storedUi = () => {
+      localStorage.setItem("vexmoor.session", "t0k3n");
+      localStorage.setItem(
+        "vexmoor.ui",
+        JSON.stringify({
+          nav: [{ id: "x", label: "Stale", target: { type: "screen", value: "home" }, icon: { type: "builtin", value: "icon_676" } }],
+          strings: {},
+        }),
+      );
+    };
+    const t = await open({ ...online, "GET /api/launcher/v2/ui": { body: { nav: [], strings: {} } } }, { init: storedUi });
+    try {
+      await t.page.getByRole("button", { name: "Hiscores" }).waitFor();
+      assert.equal(await t.page.locator(".navbtn").count(), 8);
+      assert.equal(await t.page.evaluate(() => localStorage.getItem("vexmoor.ui")), null);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("on a 400 px phone the navigation sits under the screen as touch-sized items", async () => {
+    const t = await open(online, { init: signedIn, size: { width: 400, height: 800 } });
+    try {
+      await t.page.getByText("12 players online").waitFor();
+      const nav = await t.page.locator(".navcol").boundingBox();
+      const main = await t.page.locator(".main").boundingBox();
+      assert.ok(nav && main && nav.y >= main.y + main.height - 1, "navigation below the main area");
+      const heights = await t.page.locator(".navbtn").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().height));
+      assert.ok(heights.every((h) => h >= 40), `items at least 40 px high: ${heights}`);
+      assert.equal(await t.page.locator(".navlabel").first().isVisible(), false);
+      await t.page.waitForFunction(() => [...document.images].every((i) => i.complete));
+      await t.page.screenshot({ path: join(kShots, "home-400x800.png") });
+      await t.page.evaluate(() => localStorage.removeItem("vexmoor.session"));
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("the sign-in screen at 400 px stacks its picture over the form", async () => {
+    const t = await open(online, { size: { width: 400, height: 800 } });
+    try {
+      await t.page.getByText("Welcome to Vexmoor").waitFor();
+      const art = await t.page.locator(".signin-art").boundingBox();
+      const form = await t.page.locator(".signin-form").boundingBox();
+      assert.ok(art && form && art.y + art.height <= form.y + 1);
+      assert.equal(Math.round(art.height), 200);
+      await t.page.screenshot({ path: join(kShots, "signin-400x800.png") });
+    } finally {
+      await t.close();
+    }
+  });
+});
+
+if (skip) console.log(`# page tests skipped: ${skip}`);

@@ -1,0 +1,149 @@
+import { describe, expect, it } from "vitest";
+import { ApiError, isAbsentFeature, optional } from "./apiError";
+import { createApiClient } from "./client";
+import { request, type HttpFn } from "./transport";
+import { nextPollDelay, statusLines, worldFromAnswer, kUnknownWorld } from "./worldStatus";
+import { groupNumber } from "../shell/format";
+
+const answering = (status: number, body: string): HttpFn => async () => ({ status, body });
+
+async function failure(call: Promise<unknown>): Promise<ApiError> {
+  try {
+    await call;
+  } catch (error) {
+    expect(error).toBeInstanceOf(ApiError);
+    return error as ApiError;
+  }
+  throw new Error("the call did not fail");
+}
+
+describe("page API transport", () => {
+  it.each([
+    ["a JSON object", 200, '{"a":1}', { a: 1 }],
+    ["an empty body is an empty object", 204, "", {}],
+    ["any 2xx status", 299, '{"ok":true}', { ok: true }],
+  ])("answers %s", async (_name, status, body, expected) => {
+    expect(await request(answering(status, body), "GET", "/x")).toEqual(expected);
+  });
+
+  it.each([
+    ["the body's error wins", 409, '{"error":"Name taken."}', "Name taken.", false],
+    ["status without an error", 500, "{}", "The server returned 500.", false],
+    ["a non-JSON 500", 500, "<html>oops", "The server returned 500.", true],
+    ["a non-JSON 400", 400, "Bad", "The server returned 400.", true],
+    ["a non-JSON 200 is not a success", 200, "<html>", "The server returned 200.", true],
+    ["status 0", 0, "", "The server is not answering.", false],
+  ])("fails with %s", async (_name, status, body, message, notJson) => {
+    const error = await failure(request(answering(status, body), "GET", "/x"));
+    expect(error.message).toBe(message);
+    expect(error.status).toBe(status);
+    expect(error.notJson).toBe(notJson);
+  });
+
+  it("keeps the parsed body on the error", async () => {
+    const error = await failure(request(answering(402, '{"error":"Not enough tokens.","need":40}'), "POST", "/buy"));
+    expect(error.body).toEqual({ error: "Not enough tokens.", need: 40 });
+  });
+
+  it.each([
+    ["the thrown sentence", () => Promise.reject(new Error("Could not reach the server.")), "Could not reach the server."],
+    ["a thrown text", () => Promise.reject("Only text"), "Only text"],
+    ["nothing usable", () => Promise.reject(undefined), "The server is not answering."],
+  ])("turns a transport failure into status 0 with %s", async (_name, http, message) => {
+    const error = await failure(request(http as HttpFn, "GET", "/x"));
+    expect([error.status, error.message]).toEqual([0, message]);
+  });
+
+  it("hands method, path and body to the host unchanged", async () => {
+    const seen: unknown[] = [];
+    await request(async (...args) => (seen.push(args), { status: 200, body: "" }), "POST", "/auth/x", { a: 1 });
+    expect(seen).toEqual([["POST", "/auth/x", { a: 1 }]]);
+  });
+});
+
+describe("absent feature", () => {
+  it.each([
+    [404, false, true],
+    [405, false, true],
+    [400, true, true],
+    [499, true, true],
+    [400, false, false],
+    [401, false, false],
+    [500, true, false],
+    [0, false, false],
+  ])("status %i, notJson %s: absent %s", (status, notJson, absent) => {
+    expect(isAbsentFeature(new ApiError("x", status, {}, notJson))).toBe(absent);
+  });
+
+  it("answers the fallback for an absent endpoint and raises anything else", async () => {
+    expect(await optional(() => request(answering(404, "nope"), "GET", "/x"), null)).toBeNull();
+    const error = await failure(optional(() => request(answering(500, "nope"), "GET", "/x"), null));
+    expect(error.message).toBe("The server returned 500.");
+  });
+});
+
+describe("world status", () => {
+  it.each([
+    ["online", { players: 12 }, { state: "online", players: 12, rebootSeconds: -1 }, "Online", "12 players online"],
+    ["one player", { players: 1, reboot_seconds: null }, { state: "online", players: 1, rebootSeconds: -1 }, "Online", "1 player online"],
+    ["grouped count", { players: 12345 }, { state: "online", players: 12345, rebootSeconds: -1 }, "Online", "12,345 players online"],
+    ["updating", { players: 12, updating: true }, { state: "restarting", players: 12, rebootSeconds: 0 }, "Restarting", "Restarting for an update"],
+    ["countdown", { players: 12, reboot_seconds: 90 }, { state: "restarting", players: 12, rebootSeconds: 90 }, "Restarting", "Restarting in 90s"],
+    ["countdown at zero", { players: 3, reboot_seconds: 0 }, { state: "restarting", players: 3, rebootSeconds: 0 }, "Restarting", "Restarting for an update"],
+  ])("%s", (_name, answer, status, word, line) => {
+    const world = worldFromAnswer(answer);
+    expect(world).toEqual(status);
+    const lines = statusLines(world, groupNumber);
+    expect([lines.word, lines.line]).toEqual([word, line]);
+  });
+
+  it.each([[{}], [{ players: "12" }], [{ players: null }]])("an answer without a player count %o fails", (answer) => {
+    expect(() => worldFromAnswer(answer)).toThrow("The server is not answering.");
+  });
+
+  it("says Offline when down and Checking... before the first answer", () => {
+    expect(statusLines({ state: "down", players: 0, rebootSeconds: -1 }, groupNumber)).toMatchObject({
+      word: "Offline",
+      colour: "red",
+      line: "Updating, back shortly",
+    });
+    expect(statusLines(kUnknownWorld, groupNumber)).toMatchObject({ word: "Checking...", line: null });
+  });
+
+  it.each([
+    ["online", 30_000],
+    ["restarting", 5_000],
+    ["down", 5_000],
+  ] as const)("polls again after the %s state in %i ms", (state, ms) => {
+    expect(nextPollDelay({ state, players: 0, rebootSeconds: -1 })).toBe(ms);
+  });
+});
+
+describe("API client and mock flag", () => {
+  const counting = () => {
+    const calls: string[] = [];
+    const http: HttpFn = async (method, path) => {
+      calls.push(`${method} ${path}`);
+      return { status: 200, body: '{"players":5,"tokens":7,"nav":[]}' };
+    };
+    return { calls, http };
+  };
+
+  it.each([
+    [false, ["GET /launcher/status", "GET /launcher/v2/ui", "GET /auth/v2/wallet"]],
+    ["auth", ["GET /launcher/status", "GET /launcher/v2/ui"]],
+    [true, []],
+  ] as const)("mock %s reaches the server only for %o", async (mock, expected) => {
+    const { calls, http } = counting();
+    const api = createApiClient(http, mock);
+    await api.status();
+    await api.ui();
+    await api.wallet();
+    expect(calls).toEqual(expected);
+  });
+
+  it("treats a missing UI endpoint as absent", async () => {
+    const api = createApiClient(answering(404, "Not Found"), false);
+    expect(await api.ui()).toBeNull();
+  });
+});
