@@ -1,0 +1,74 @@
+#include "installer/client_state.hpp"
+
+#include "installer/digest.hpp"
+#include "installer/installed_state.hpp"
+#include "installer/java_runtime.hpp"
+#include "lib/app.hpp"
+#include "platform/platform.hpp"
+
+namespace vexmoor::installer {
+namespace {
+
+Json text_or_null(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
+
+}  // namespace
+
+Json to_json(const ClientState& s) {
+  Json j = Json::object();
+  j["installed"] = text_or_null(s.installed);
+  j["remote"] = text_or_null(s.remote);
+  j["upToDate"] = s.up_to_date;
+  j["offline"] = s.offline;
+  j["runtime"] = text_or_null(s.runtime);
+  j["running"] = s.running;
+  j["canPlay"] = s.can_play;
+  j["message"] = text_or_null(s.message);
+  j["changelog"] = text_or_null(s.changelog);
+  return j;
+}
+
+bool game_running(App& app) {
+  return app.game.with([](const std::optional<platform::ChildProcess>& slot) {
+    return slot.has_value() && slot->running();
+  });
+}
+
+ClientState client_state(App& app, const Result<Manifest>& fetched) {
+  const auto& home = app.config.home;
+  InstalledState installed = read_installed_state(home);
+  ClientState s;
+  s.installed = installed.version;
+  s.running = game_running(app);
+
+  std::optional<std::string> runtime_version;
+  if (fetched && fetched->runtime) runtime_version = fetched->runtime->version;
+  auto java = find_java(app, runtime_version);
+  if (java) s.runtime = java->description;
+
+  if (fetched) {
+    const Manifest& m = *fetched;
+    s.remote = m.version;
+    if (!m.changelog.empty()) s.changelog = m.changelog;
+    DigestFn digest = [&app](const fs::path& p) { return file_digest_blocking(app, p); };
+    s.up_to_date = client_up_to_date(home, m, installed, digest) &&
+                   runtime_up_to_date(home, m, installed, platform::java_executable_names());
+    if (java || m.runtime) {
+      s.can_play = true;
+    } else {
+      s.message = "No Java runtime found. Install Java 21, or ask for a launcher build with a runtime.";
+    }
+    return s;
+  }
+
+  s.offline = true;
+  if (s.installed && java) {
+    s.can_play = true;
+  } else if (s.installed) {
+    s.message = "No Java runtime found.";
+  } else {
+    s.message = "Couldn't reach the update server. " + fetched.error();
+  }
+  return s;
+}
+
+}  // namespace vexmoor::installer

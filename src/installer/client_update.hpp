@@ -1,0 +1,31 @@
+#pragma once
+// Brings the installed client and Java runtime in line with the manifest.
+
+#include "base/json.hpp"
+#include "base/result.hpp"
+#include "installer/download.hpp"
+#include "installer/manifest.hpp"
+#include "installer/progress.hpp"
+
+namespace vexmoor {
+struct App;
+}
+
+namespace vexmoor::installer {
+
+inline constexpr std::string_view kAlreadyWorking = "Already working.";
+inline constexpr std::string_view kCloseGameFirst =
+    "Close the game first: the update replaces the client it is running on.";
+inline constexpr std::string_view kRuntimeLabel = "the Java runtime";
+
+// Installs a missing or outdated runtime, then a missing or outdated client, recording
+// each in "installed.properties" as soon as it is in place. The caller holds the busy
+// lock. Sends no event when everything is current.
+Status install_step(const ProgressSink& progress, App& app, const Manifest& manifest,
+                    const DownloadOptions& options = {});
+
+// The `client_update` command: takes the busy lock, fetches the manifest, installs,
+// and answers the client state (offline when the manifest could not be fetched).
+Result<Json> client_update(App& app, const ProgressSink& progress, const DownloadOptions& options = {});
+
+}  // namespace vexmoor::installer

@@ -1,0 +1,101 @@
+#include "installer/manifest.hpp"
+
+#include "base/text.hpp"
+#include "installer/text_values.hpp"
+#include "lib/app.hpp"
+#include "platform/platform.hpp"
+#include "props/properties.hpp"
+
+namespace vexmoor::installer {
+namespace {
+
+constexpr std::string_view kPropertiesSuffix = ".properties";
+
+std::string value_of(const props::Properties& map, const std::string& key) {
+  auto it = map.find(key);
+  return it == map.end() ? std::string() : trim_unicode(it->second);
+}
+
+// The charset named in a Content-Type header, lower-cased, or empty.
+std::string charset_of(std::string_view content_type) {
+  std::string lowered = text::ascii_lower(content_type);
+  size_t at = lowered.find("charset=");
+  if (at == std::string::npos) return {};
+  std::string cs = lowered.substr(at + 8);
+  if (size_t end = cs.find_first_of("; \t"); end != std::string::npos) cs.resize(end);
+  if (cs.size() >= 2 && cs.front() == '"' && cs.back() == '"') cs = cs.substr(1, cs.size() - 2);
+  return cs;
+}
+
+std::string decode_body(const http::Response& response) {
+  std::string cs = charset_of(response.header("Content-Type").value_or(""));
+  if (cs == "iso-8859-1" || cs == "latin1" || cs == "latin-1" || cs == "iso8859-1") {
+    std::string out;
+    for (unsigned char c : response.body) text::append_utf8(out, c);
+    return out;
+  }
+  return text::utf8_lossy(response.body);
+}
+
+}  // namespace
+
+Result<Manifest> parse_manifest(std::string_view text, std::string_view platform) {
+  props::Properties map = props::read(text);
+  Manifest m;
+  m.version = value_of(map, "version");
+  m.url = value_of(map, "url");
+  if (m.version.empty() || m.url.empty()) return fail(std::string(kManifestIncomplete));
+  m.sha256 = text::ascii_lower(value_of(map, "sha256"));
+  m.changelog = value_of(map, "changelog");
+  const std::string prefix = "runtime." + std::string(platform);
+  if (std::string runtime_url = value_of(map, prefix + ".url"); !runtime_url.empty()) {
+    m.runtime = RuntimeRelease{value_of(map, "runtime.version"), std::move(runtime_url),
+                               value_of(map, prefix + ".sha256")};
+  }
+  return m;
+}
+
+std::optional<std::string> beta_manifest_url(std::string_view url) {
+  if (!url.ends_with(kPropertiesSuffix)) return std::nullopt;
+  return std::string(url.substr(0, url.size() - kPropertiesSuffix.size())) + "-beta.properties";
+}
+
+std::string with_cache_buster(std::string_view url, std::chrono::system_clock::time_point now) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  if (ms < 0) ms = 0;
+  std::string out(url);
+  out += url.find('?') == std::string_view::npos ? '?' : '&';
+  out += "t=" + std::to_string(ms);
+  return out;
+}
+
+Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientSettings& settings,
+                                     std::string_view platform) {
+  auto client = http::Client::build(settings);
+  if (!client) return fail("Couldn't reach the update server (" + client.error() + ").");
+  http::Request request;
+  request.url = with_cache_buster(url, std::chrono::system_clock::now());
+  request.headers = {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
+  auto response = (*client)->send(request);
+  if (!response) return fail("Couldn't reach the update server (" + response.error() + ").");
+  if (response->status < 200 || response->status > 299)
+    return fail("Manifest returned HTTP " + std::to_string(response->status));
+  if (!response->complete) return fail(response->transfer_error);
+  return parse_manifest(decode_body(*response), platform);
+}
+
+Result<Manifest> fetch_manifest(App& app) {
+  const std::string& configured = app.config.manifest_url;
+  const bool beta = app.settings.get().channel == "beta";
+  const http::ClientSettings settings = app.http->settings();
+  const auto platform = platform::kPlatformName;
+
+  auto beta_url = beta ? beta_manifest_url(configured) : std::nullopt;
+  auto first = fetch_manifest_from(beta_url.value_or(configured), settings, platform);
+  if (first || !beta) return first;
+  auto second = fetch_manifest_from(configured, settings, platform);
+  if (second) return second;
+  return first;
+}
+
+}  // namespace vexmoor::installer

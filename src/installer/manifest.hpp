@@ -1,0 +1,56 @@
+#pragma once
+// The update manifest: what the update server publishes (client build, Java runtime,
+// their digests), fetched fresh for every check.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "lib/http.hpp"
+
+namespace vexmoor {
+struct App;
+}
+
+namespace vexmoor::installer {
+
+struct RuntimeRelease {
+  std::string version;  // may be empty
+  std::string url;      // never empty
+  std::string sha256;   // may be empty; letters kept as published
+
+  bool operator==(const RuntimeRelease&) const = default;
+};
+
+struct Manifest {
+  std::string version;  // never empty
+  std::string url;      // never empty
+  std::string sha256;   // lower case; empty means no check
+  std::string changelog;
+  std::optional<RuntimeRelease> runtime;
+
+  bool operator==(const Manifest&) const = default;
+};
+
+inline constexpr std::string_view kManifestIncomplete = "Manifest is missing 'version' or 'url'.";
+
+// Parses manifest text; `platform` names the runtime keys ("runtime.<platform>.url").
+Result<Manifest> parse_manifest(std::string_view text, std::string_view platform);
+
+// The beta variant of a manifest address ending in ".properties", if it has one.
+std::optional<std::string> beta_manifest_url(std::string_view url);
+
+// Appends "t=<ms>" so that no cache between us and the server answers an old manifest.
+std::string with_cache_buster(std::string_view url, std::chrono::system_clock::time_point now);
+
+// One GET of one manifest address with a fresh client built from `settings`.
+Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientSettings& settings,
+                                     std::string_view platform);
+
+// The manifest for the player's channel: beta first when the channel is "beta",
+// falling back to the stable one; the failure is the first attempt's sentence.
+Result<Manifest> fetch_manifest(App& app);
+
+}  // namespace vexmoor::installer

@@ -1,0 +1,27 @@
+#pragma once
+// Unpacks a downloaded Java runtime archive into the launcher home.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace vexmoor::installer {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::string_view kNoJavaInArchive = "The runtime archive has no bin/java.";
+
+// A zip entry name as a path below the archive root, or empty when it is absolute,
+// carries a drive, contains NUL or climbs out with "..".
+fs::path safe_entry_path(std::string_view name);
+
+// Extracts `archive` into a staging folder beside the runtime folder for `version`,
+// finds the Java home in it (at the top or one folder down), and only then swaps it
+// in for the old folder. The archive is removed afterwards. Blocking work.
+Result<fs::path> unpack_runtime(const fs::path& home, const fs::path& archive, std::string_view version,
+                                const std::vector<std::string>& java_names);
+
+}  // namespace vexmoor::installer
