@@ -145,7 +145,5 @@ export interface NativeHost {
   installLauncherUpdate(): Promise<unknown>;
   render(kind: string, name: string | null, objId: number | null): Promise<RenderSet | null>;
   wantRenders(items: Wanted[], publish: boolean): Promise<void>;
-  /** Drags the window from the title bar; absent where the host has no window. */
-  startDragging?: () => void;
   window: WindowControls | null;
 }

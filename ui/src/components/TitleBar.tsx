@@ -1,3 +1,4 @@
+import { kDragRegion } from "../host/bridge";
 import { usePage, usePageState } from "../shell/usePage";
 
 export function TitleBar() {
@@ -5,11 +6,9 @@ export function TitleBar() {
   const { info } = usePageState();
   const win = page.host.window;
   if (!win) return null;
-  const drag = (e: MouseEvent) => {
-    if (e.button === 0 && !(e.target as HTMLElement).closest("button")) page.host.startDragging?.();
-  };
+  // The launcher window moves and maximises from the marked region itself.
   return (
-    <header class="titlebar" onMouseDown={drag} onDblClick={() => win.toggleMaximize()}>
+    <header class="titlebar" {...{ [kDragRegion]: "" }}>
       <img class="titlebar-icon" src="/assets/art/icon.png" alt="" width={20} height={20} />
       <span class="bold orange">Vexmoor</span>
       <span class="muted">Launcher {info?.version ?? ""}</span>

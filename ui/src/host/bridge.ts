@@ -4,17 +4,23 @@ import type { CommandName, Commands, EventName, Events } from "../contract";
 
 export interface ShellBridge {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+  /** Resolves with the unsubscribe function once the shell confirmed. */
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
+  /** Subscribes and answers the unsubscribe function at once. */
+  subscribe?: (event: string, handler: (payload: unknown) => void) => () => void;
   window: {
-    minimize(): void;
-    toggleMaximize(): void;
-    close(): void;
-    startDragging(): void;
+    minimize(): unknown;
+    toggleMaximize(): unknown;
+    close(): unknown;
+    startDragging(): unknown;
   };
-  fileAddress(path: string): string;
+  convertFileSrc(path: string): string;
 }
 
-export const kBridgeName = "__VEXMOOR_BRIDGE__";
+export const kBridgeName = "__VEXMOOR__";
+
+/** Marks the element that moves the window when pressed; the shell handles it. */
+export const kDragRegion = "data-drag-region";
 
 export function findBridge(scope: object = globalThis): ShellBridge | null {
   const candidate = (scope as Record<string, unknown>)[kBridgeName];
@@ -39,6 +45,27 @@ function asError(failure: unknown): Error {
 }
 
 export function typedShell(bridge: ShellBridge): Shell {
+  const listenAny = (event: string, handler: (payload: unknown) => void): (() => void) => {
+    if (typeof bridge.subscribe === "function") return bridge.subscribe(event, handler);
+    // Unsubscribing before the shell confirmed drops the subscription as
+    // soon as the confirmation arrives.
+    let dropped = false;
+    let stop: (() => void) | null = null;
+    bridge
+      .listen(event, (payload) => {
+        if (!dropped) handler(payload);
+      })
+      .then((unlisten) => {
+        if (dropped) unlisten();
+        else stop = unlisten;
+      })
+      .catch(() => {});
+    return () => {
+      if (dropped) return;
+      dropped = true;
+      stop?.();
+    };
+  };
   return {
     async call(command, args) {
       try {
@@ -47,25 +74,8 @@ export function typedShell(bridge: ShellBridge): Shell {
         throw asError(failure);
       }
     },
-    listen(event, handler) {
-      // Unsubscribing before the shell confirmed the subscription drops it
-      // as soon as the confirmation arrives.
-      let dropped = false;
-      let unlisten: (() => void) | null = null;
-      bridge
-        .listen(event, (payload) => handler(payload as never))
-        .then((stop) => {
-          if (dropped) stop();
-          else unlisten = stop;
-        })
-        .catch(() => {});
-      return () => {
-        if (dropped) return;
-        dropped = true;
-        unlisten?.();
-      };
-    },
+    listen: (event, handler) => listenAny(event, handler as (payload: unknown) => void),
     window: bridge.window,
-    fileAddress: (path) => bridge.fileAddress(path),
+    fileAddress: (path) => bridge.convertFileSrc(path),
   };
 }

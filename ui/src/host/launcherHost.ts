@@ -79,12 +79,10 @@ export function createLauncherHost(shell: Shell, queryFlag: MockFlag): NativeHos
       await shell.call("renders_want", { items, publish });
     },
 
-    startDragging: () => shell.window.startDragging(),
-
     window: {
-      minimize: () => shell.window.minimize(),
-      toggleMaximize: () => shell.window.toggleMaximize(),
-      close: () => shell.window.close(),
+      minimize: () => void shell.window.minimize(),
+      toggleMaximize: () => void shell.window.toggleMaximize(),
+      close: () => void shell.window.close(),
     },
   };
 }
