@@ -72,7 +72,8 @@ public final class DemoClient {
             String v = System.getenv(n);
             if (v == null) continue;
             boolean secret = n.equals("VX_SESSION_ID") || n.equals("VEXMOOR_LAUNCHER_SECRET") || n.endsWith("_TOKEN");
-            out.put("$" + n, secret ? mask(v) : v);
+            if (n.equals("VEXMOOR_LAUNCHER_SECRET")) out.put("$" + n, "(" + v.length() + " characters)");
+            else out.put("$" + n, secret ? mask(v) : v);
         }
         return out;
     }
@@ -80,7 +81,7 @@ public final class DemoClient {
     static String mask(String secret) {
         if (secret.isEmpty()) return "(empty)";
         String head = secret.length() > 12 ? secret.substring(0, 4) : "";
-        return head + "… (" + secret.length() + " characters)";
+        return head + "... (" + secret.length() + " characters)";
     }
 
     static String displayName() {
