@@ -1,0 +1,69 @@
+// The built page served by the demo game server, in Chromium.
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { chromiumMissing, launchBrowser } from "./browser.mjs";
+import { demoServerMissing, startDemoServer } from "./demoServer.mjs";
+
+const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
+const skip = chromiumMissing() ?? demoServerMissing();
+
+describe("page on the demo server", { skip: skip ?? false }, () => {
+  let browser;
+  let server;
+  before(async () => {
+    mkdirSync(kShots, { recursive: true });
+    server = await startDemoServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test("a signed-in player sees the world status and the server's navigation", async () => {
+    const signIn = await fetch(`${server.base}/api/auth/account/sign-in`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ username: "Wrenna", password: "frostfall-demo", label: "Linux, test", via: "launcher" }),
+    });
+    const answer = await signIn.json();
+    assert.equal(typeof answer.session, "string", JSON.stringify(answer));
+    const page = await browser.context.newPage();
+    try {
+      await page.addInitScript((token) => localStorage.setItem("vexmoor.session", token), answer.session);
+      await page.goto(`${server.base}/#/home`);
+      await page.locator(".world .green", { hasText: "Online" }).waitFor();
+      assert.match(await page.locator(".world-line").innerText(), /^[\d,]+ players? online$/);
+      await page.getByRole("button", { name: "Trading Post" }).waitFor();
+      await page.waitForFunction(() => [...document.images].every((i) => i.complete));
+      // Time to the first drawn screen, for the report; no limit is asserted here.
+      const timing = await page.evaluate(() => ({
+        firstContentfulPaint: performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? null,
+        domContentLoaded: performance.getEntriesByType("navigation")[0]?.domContentLoadedEventEnd ?? null,
+      }));
+      writeFileSync(join(kShots, "timing-demo.json"), JSON.stringify(timing, null, 2));
+      await page.screenshot({ path: join(kShots, "demo-home-1280x830.png") });
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("signed out, the sign-in screen takes its title from the server's texts", async () => {
+    const page = await browser.context.newPage();
+    try {
+      await page.goto(`${server.base}/`);
+      await page.evaluate(() => localStorage.clear());
+      await page.reload();
+      await page.getByRole("button", { name: "Sign in with Discord" }).waitFor();
+      // The server's texts arrive after the first answer of the UI call.
+      await page.getByText("Welcome back to Vexmoor").waitFor();
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+if (skip) console.log(`# demo server page tests skipped: ${skip}`);

@@ -1,0 +1,49 @@
+// Starts the project's demo game server (server/) on a free port, serving
+// this page's build, for tests that want the real server's answers.
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const kUi = join(dirname(fileURLToPath(import.meta.url)), "..");
+const kServer = join(kUi, "..", "server");
+
+export function demoServerMissing() {
+  if (!existsSync(join(kServer, "start.mjs"))) return "the demo server (server/start.mjs) is not there yet";
+  if (!existsSync(join(kServer, "node_modules"))) return "the demo server's packages are not installed (npm ci in server/)";
+  return null;
+}
+
+export async function startDemoServer() {
+  const data = mkdtempSync(join(tmpdir(), "vexmoor-demo-"));
+  const child = spawn(process.execPath, [join(kServer, "start.mjs"), "--port", "0", "--data", data, "--ui", join(kUi, "dist")], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let stderr = "";
+  child.stderr.on("data", (c) => (stderr += c));
+  const base = await new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(() => reject(new Error(`demo server did not start in time\n${stderr}`)), 120_000);
+    child.stdout.on("data", (c) => {
+      out += c;
+      const line = out.split("\n")[0];
+      if (out.includes("\n")) {
+        clearTimeout(timer);
+        resolve(line.trim().replace(/\/$/, ""));
+      }
+    });
+    child.on("exit", (code) => {
+      clearTimeout(timer);
+      reject(new Error(`demo server exited with ${code}\n${stderr}`));
+    });
+  });
+  return {
+    base,
+    async close() {
+      child.kill("SIGTERM");
+      await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once("exit", resolve)));
+      rmSync(data, { recursive: true, force: true });
+    },
+  };
+}
