@@ -89,8 +89,16 @@ export async function startServer(options: ServerOptions): Promise<DemoServer> {
     oauth_enabled: true,
     discord_client_id: kDiscordClientId,
     // The browser host comes back to the page itself; the launcher to its loopback listener.
-    redirect_uri: ctx.viaApiPrefix ? `${base}/` : redirect,
+    redirect_uri: ctx.viaApiPrefix ? `${pageOrigin(ctx.req)}/` : redirect,
   }));
+
+  // The origin the browser used for the page, when it is one of our loopback names
+  // (127.0.0.1, localhost); otherwise our own address. Page storage is per origin.
+  function pageOrigin(req: IncomingMessage): string {
+    const m = /^(127\.0\.0\.1|localhost|\[::1\]):(\d{1,5})$/.exec(req.headers.host ?? '');
+    const port = (server.address() as AddressInfo).port;
+    return m && Number(m[2]) === port ? `http://${m[1]}:${port}` : base;
+  }
 
   api.post('/auth/discord/exchange', async (ctx) => {
     const body = await ctx.json();

@@ -1,6 +1,20 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { request } from 'node:http';
 import { type Running, runServer, signIn } from './helpers.js';
+
+// fetch() will not send a Host header of our choosing; node:http will.
+function rawGet(base: string, path: string, host: string): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const req = request(`${base}${path}`, { headers: { Host: host } }, (res) => {
+      let body = '';
+      res.on('data', (d) => (body += d));
+      res.on('end', () => resolve(body));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
 
 describe('page and core calls', () => {
   let s: Running;
@@ -18,6 +32,16 @@ describe('page and core calls', () => {
     assert.equal(direct.json.redirect_uri, 'http://127.0.0.1:47813/callback');
     const page = await s.call('GET', '/api/launcher/config');
     assert.equal(page.json.redirect_uri, `${s.base}/`);
+    const port = new URL(s.base).port;
+    const cases: [string, string][] = [
+      [`localhost:${port}`, `http://localhost:${port}/`],
+      [`evil.example:${port}`, `${s.base}/`],
+      ['localhost:1', `${s.base}/`],
+    ];
+    for (const [host, want] of cases) {
+      const r = await rawGet(s.base, '/api/launcher/config', host);
+      assert.equal(JSON.parse(r).redirect_uri, want, host);
+    }
   });
 
   it('status carries a player count', async () => {
