@@ -99,6 +99,44 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
     }
   });
 
+  test("the account menu goes to settings and closes on a press outside", async () => {
+    const t = await open(online, { init: signedIn });
+    try {
+      await t.page.locator(".account-btn").click();
+      await t.page.getByText("Choose Option").waitFor();
+      await t.page.mouse.click(640, 600);
+      await t.page.getByText("Choose Option").waitFor({ state: "detached" });
+      await t.page.locator(".account-btn").click();
+      await t.page.getByRole("menuitem", { name: "Settings" }).click();
+      assert.match(t.page.url(), /#\/settings$/);
+      assert.equal(await t.page.locator(".navbtn.selected").innerText(), "Settings");
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("a 401 while loading the balance signs the page out with a toast", async () => {
+    const routes = { ...online, "GET /api/auth/v2/wallet": { status: 401, body: { error: "Session expired." } } };
+    const t = await open(routes, { init: () => localStorage.getItem("vexmoor.seen") || (localStorage.setItem("vexmoor.seen", "1"), localStorage.setItem("vexmoor.session", "old")) });
+    try {
+      await t.page.getByText("Your session ended. Sign in again.").waitFor();
+      await t.page.getByRole("button", { name: "Sign in with Discord" }).waitFor();
+      assert.equal(await t.page.evaluate(() => localStorage.getItem("vexmoor.session")), null);
+      await t.page.evaluate(() => localStorage.removeItem("vexmoor.seen"));
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("the balance from the server is shown grouped the British way", async () => {
+    const t = await open({ ...online, "GET /api/auth/v2/wallet": { body: { tokens: 1234567, paid_tokens: 5 } } }, { init: signedIn });
+    try {
+      await t.page.getByText("1,234,567 tokens").waitFor();
+    } finally {
+      await t.close();
+    }
+  });
+
   test("a valid server navigation replaces the built-in one and is stored", async () => {
     const ui = {
       nav: [
