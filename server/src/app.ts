@@ -5,6 +5,7 @@ import type { AddressInfo } from 'node:net';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { Accounts, newAccount, publicAccount } from './accounts.js';
+import { sampleRenders } from './art.js';
 import { DiscordStandIn, avatarSvg, kDiscordClientId } from './discord.js';
 import { Feed, sendFile } from './feed.js';
 import { type Ctx, HttpError, Reply, Router, badRequest, bearerOf, flag, readBody, readJson, sendError, sendJson, text } from './http.js';
@@ -73,6 +74,7 @@ export async function startServer(options: ServerOptions): Promise<DemoServer> {
   }
   const accounts = new Accounts(store, clock);
   const renders = new RenderStore(join(options.dataDir, 'renders'));
+  if (seedData) for (const r of sampleRenders(clock())) renders.put(r.objId, r.kind, r.zip);
   const launchTokens = new Map<string, { accountId: number; characterId: number; displayName: string; expires: number }>();
   const linkCodes = new Map<string, { accountId: number; expires: number }>();
 

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { inflateSync } from 'node:zlib';
 import { strToU8, unzipSync, zipSync } from 'fflate';
 import { type Running, runServer, signIn } from './helpers.js';
 
@@ -26,8 +27,27 @@ describe('renders', () => {
   after(() => s.stop());
 
   it('nothing stored: any status but 200', async () => {
-    const res = await fetch(`${s.base}/launcher/renders/4151/icon?since=0`);
+    const res = await fetch(`${s.base}/launcher/renders/9999/icon?since=0`);
     assert.equal(res.status, 304);
+  });
+
+  it('a new server offers sample icons whose frames are real PNG pictures', async () => {
+    const res = await fetch(`${s.base}/launcher/renders/4151/icon?since=0`);
+    assert.equal(res.status, 200);
+    const members = unzipSync(new Uint8Array(await res.arrayBuffer()));
+    const info = JSON.parse(Buffer.from(members['info.json']).toString());
+    assert.equal(info.name, 'Frostbrand dagger');
+    assert.equal(String(info.time), res.headers.get('x-render-time'));
+    for (let f = 0; f < info.frames; f++) {
+      const frame = Buffer.from(members[`${String(f).padStart(2, '0')}.png`]);
+      assert.equal(frame.subarray(1, 4).toString(), 'PNG');
+      assert.equal(frame.readUInt32BE(16), 32, 'width');
+    }
+    // The picture decodes: IDAT inflates to 32 rows of 1 + 32*4 bytes.
+    const png = Buffer.from(members['00.png']);
+    const idatLength = png.readUInt32BE(33);
+    assert.equal(png.subarray(37, 41).toString(), 'IDAT');
+    assert.equal(inflateSync(png.subarray(41, 41 + idatLength)).length, 32 * (1 + 32 * 4));
   });
 
   it('a staff upload is served while newer than "since", with only frames and info.json', async () => {
