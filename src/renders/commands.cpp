@@ -1,7 +1,54 @@
 #include "renders/commands.hpp"
 
-namespace vexmoor::renders {
+#include "lib/app.hpp"
+#include "renders/lookup.hpp"
+#include "renders/upload.hpp"
+#include "renders/wanted.hpp"
 
-void register_commands(CommandTable&) {}
+namespace vexmoor::renders {
+namespace {
+
+std::optional<std::string> check_obj_id(const Json& v) {
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    return "it is too large.";
+  return std::nullopt;
+}
+
+std::optional<std::string> check_items(const Json& v) {
+  auto list = wanted_list_from_json(v);
+  if (!list) return list.error();
+  return std::nullopt;
+}
+
+Answer render_set(App& app, const Json& args) {
+  RenderQuery query;
+  query.kind = args.at("kind").get<std::string>();
+  if (auto it = args.find("name"); it != args.end() && it->is_string()) query.name = it->get<std::string>();
+  if (auto it = args.find("objId"); it != args.end() && !it->is_null()) query.obj_id = it->get<int64_t>();
+  auto entry = find_render(app, query);
+  if (!entry) return Json(nullptr);
+  return render_set_json(*entry);
+}
+
+Answer want(App& app, const Json& args) {
+  auto items = wanted_list_from_json(args.at("items"));
+  if (!items) return fail(items.error());
+  auto done = renders_want(app, *items, args.at("publish").get<bool>());
+  if (!done) return fail(done.error());
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void register_commands(CommandTable& table) {
+  table.add({"render_set",
+             Runs::task,
+             {{"kind", ArgType::text}, {"name", ArgType::text_or_null}, {"objId", ArgType::integer_or_null, check_obj_id}},
+             render_set});
+  table.add({"renders_want",
+             Runs::task,
+             {{"items", ArgType::array, check_items}, {"publish", ArgType::boolean}},
+             want});
+}
 
 }  // namespace vexmoor::renders

@@ -1,0 +1,105 @@
+#include "renders/defaults.hpp"
+
+#include <chrono>
+#include <system_error>
+
+#include "base/files.hpp"
+#include "lib/app.hpp"
+#include "renders/text_rules.hpp"
+
+namespace vexmoor::renders {
+namespace {
+
+// True when this run has not asked for the pair yet; the pair is taken either way, so a
+// failed or refused request is not repeated.
+bool take_pair(App& app, int64_t obj_id, const std::string& kind) {
+  std::string pair = std::to_string(obj_id) + "/" + kind;
+  return app.asked_pairs.with([&](std::set<std::string>& asked) { return asked.insert(pair).second; });
+}
+
+uint64_t stored_since(const fs::path& dir) {
+  auto text = files::read_all(dir / "server-time");
+  if (!text) return 0;
+  return parse_stamp(*text).value_or(0);
+}
+
+// Visible ASCII or tab, then a decimal stamp.
+std::optional<uint64_t> render_time_header(const http::Response& response) {
+  auto value = response.header("X-Render-Time");
+  if (!value) return std::nullopt;
+  std::string_view v = *value;
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  for (char c : v) {
+    auto u = static_cast<unsigned char>(c);
+    if (!(u == '\t' || (u >= 0x20 && u < 0x7F))) return std::nullopt;
+  }
+  return parse_stamp(v);
+}
+
+uint64_t now_millis() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// Unpacks beside the current default and swaps it in only when every member is written.
+bool replace_default(const fs::path& dir, std::string_view body, const UnpackLimits& limits,
+                     std::optional<uint64_t> render_time) {
+  fs::path temp = dir;
+  temp += ".tmp";
+  std::error_code ignored;
+  fs::remove_all(temp, ignored);
+  if (!files::create_directories(temp)) return false;
+  if (!unpack_render_archive(body, temp, limits)) {
+    fs::remove_all(temp, ignored);
+    return false;
+  }
+  fs::remove_all(dir, ignored);
+  std::error_code renamed;
+  fs::rename(temp, dir, renamed);
+  if (renamed) {
+    fs::remove_all(temp, ignored);
+    return false;
+  }
+  (void)files::write_in_place(dir / "server-time", std::to_string(render_time.value_or(now_millis())));
+  return true;
+}
+
+void download(App& app, const fs::path& dir, int64_t obj_id, const std::string& kind,
+              const UnpackLimits& limits) {
+  http::Request request;
+  request.url = app.config.api_base + "/launcher/renders/" + std::to_string(obj_id) + "/" + kind +
+                "?since=" + std::to_string(stored_since(dir));
+
+  // The body is kept only up to the archive limit; a longer one ends the transfer.
+  std::string body;
+  bool too_large = false;
+  http::StreamHandlers handlers;
+  handlers.on_data = [&](std::string_view chunk) {
+    if (body.size() + chunk.size() > limits.max_archive_bytes) {
+      too_large = true;
+      return false;
+    }
+    body.append(chunk);
+    return true;
+  };
+  auto response = app.http->stream(request, handlers);
+  if (!response || response->status != 200 || !response->complete || too_large) return;
+
+  auto render_time = render_time_header(*response);
+  app.runtime.run_blocking([&] { return replace_default(dir, body, limits, render_time); });
+}
+
+}  // namespace
+
+fs::path default_dir(const fs::path& home, int64_t obj_id, const std::string& kind) {
+  return home / "defaults" / std::to_string(obj_id) / kind;
+}
+
+std::optional<RenderEntry> server_default(App& app, int64_t obj_id, const std::string& kind,
+                                          const UnpackLimits& limits) {
+  fs::path dir = default_dir(app.config.home, obj_id, kind);
+  if (take_pair(app, obj_id, kind)) download(app, dir, obj_id, kind, limits);
+  return load_entry(dir);
+}
+
+}  // namespace vexmoor::renders

@@ -1,0 +1,66 @@
+#include "renders/lookup.hpp"
+
+#include "lib/app.hpp"
+#include "renders/defaults.hpp"
+#include "renders/text_rules.hpp"
+
+namespace vexmoor::renders {
+namespace {
+
+bool has_mark(const RenderEntry& entry, std::string_view mark) {
+  return entry.info.find(mark) != std::string::npos;
+}
+
+std::optional<RenderEntry> custom_default(App& app, int64_t obj_id, const std::string& kind) {
+  auto entry = server_default(app, obj_id, kind);
+  if (entry && has_mark(*entry, "\"custom\":true")) return entry;
+  return std::nullopt;
+}
+
+std::optional<RenderEntry> find_base(App& app, const std::string& name) {
+  const std::string wanted = normalise_name(name);
+  std::optional<RenderEntry> best;
+  std::error_code ec;
+  fs::directory_iterator it(app.config.home / "renders", ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_directory(type_ec)) continue;
+    auto entry = load_entry(it->path());
+    if (!entry || !has_mark(*entry, "\"base\":true") || normalise_name(entry->name) != wanted) continue;
+    if (!best || entry->time >= best->time) best = std::move(entry);
+  }
+  return best;
+}
+
+std::optional<RenderEntry> find_worn(App& app, int64_t obj_id, const std::optional<std::string>& name) {
+  if (auto custom = custom_default(app, obj_id, "worn")) return custom;
+  const fs::path item_dir = app.config.home / "items" / std::to_string(obj_id);
+  if (name && !name->empty())
+    if (auto named = load_entry(item_dir / ("worn-" + name_suffix(*name)))) return named;
+  if (auto newest = newest_under(item_dir, [](const std::string& n) { return n.starts_with("worn-"); }))
+    return newest;
+  return server_default(app, obj_id, "worn");
+}
+
+}  // namespace
+
+std::optional<RenderEntry> find_render(App& app, const RenderQuery& q) {
+  if (q.kind == "base") return q.name ? find_base(app, *q.name) : std::nullopt;
+  if (!q.obj_id) return std::nullopt;
+  const int64_t obj_id = *q.obj_id;
+  const fs::path item_dir = app.config.home / "items" / std::to_string(obj_id);
+
+  if (q.kind == "worn") return find_worn(app, obj_id, q.name);
+  if (q.kind == "icon") {
+    if (auto local = load_entry(item_dir / "icon")) return local;
+    return server_default(app, obj_id, "icon");
+  }
+  if (q.kind == "item") {
+    if (auto custom = custom_default(app, obj_id, "item")) return custom;
+    if (auto local = load_entry(item_dir)) return local;
+    return server_default(app, obj_id, "item");
+  }
+  return std::nullopt;
+}
+
+}  // namespace vexmoor::renders
