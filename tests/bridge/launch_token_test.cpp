@@ -1,0 +1,153 @@
+// The token fetch against a real HTTP server, and the once-per-process bridge start.
+
+#include "bridge/launch_token.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "bridge/raw_client.hpp"
+#include "bridge/service.hpp"
+#include "bridge/token_server.hpp"
+#include "lib/app.hpp"
+#include "support/test_app.hpp"
+
+namespace vexmoor::bridge {
+namespace {
+
+using testing::TestApp;
+using testing::TokenServer;
+
+struct BridgeApp {
+  TokenServer server;
+  TestApp t{{"-Dvexmoor.api=" + server.base()}};
+  App& app() { return *t.app; }
+};
+
+TEST(LaunchTokenFetch, BuildsTheTokenObjectFromTheServerAnswer) {
+  struct Case {
+    const char* name;
+    std::string server_body;
+    std::string context_name;
+    std::string expected;  // the compact object, or the failure message
+  };
+  const std::vector<Case> cases = {
+      {"launch name wins", R"({"token":"t","account_id":5,"display_name":"S"})", "Ann",
+       R"({"account_id":5,"display_name":"Ann","token":"t"})"},
+      {"empty launch name takes the server's", R"({"token":"t","account_id":5,"display_name":"S"})",
+       "", R"({"account_id":5,"display_name":"S","token":"t"})"},
+      {"neither name", R"({"token":"t","account_id":5})", "",
+       R"({"account_id":5,"display_name":"","token":"t"})"},
+      {"server name not a text", R"({"token":"t","display_name":12})", "",
+       R"({"account_id":0,"display_name":"","token":"t"})"},
+      {"no account id", R"({"token":"t"})", "Ann", R"({"account_id":0,"display_name":"Ann","token":"t"})"},
+      {"negative account id", R"({"token":"t","account_id":-12})", "Ann",
+       R"({"account_id":-12,"display_name":"Ann","token":"t"})"},
+      {"largest account id", R"({"token":"t","account_id":9223372036854775807})", "Ann",
+       R"({"account_id":9223372036854775807,"display_name":"Ann","token":"t"})"},
+      {"account id too large", R"({"token":"t","account_id":9223372036854775808})", "Ann",
+       R"({"account_id":0,"display_name":"Ann","token":"t"})"},
+      {"fractional account id", R"({"token":"t","account_id":5.5})", "Ann",
+       R"({"account_id":0,"display_name":"Ann","token":"t"})"},
+      {"account id as text", R"({"token":"t","account_id":"5"})", "Ann",
+       R"({"account_id":0,"display_name":"Ann","token":"t"})"},
+      {"empty token is still a token", R"({"token":""})", "Ann",
+       R"({"account_id":0,"display_name":"Ann","token":""})"},
+      {"token is a number", R"({"token":5})", "Ann", std::string(kNoLaunchToken)},
+      {"no token", R"({"account_id":5})", "Ann", std::string(kNoLaunchToken)},
+      {"answer not an object", R"(["t"])", "Ann", std::string(kNoLaunchToken)},
+      {"empty answer", "", "Ann", std::string(kNoLaunchToken)},
+  };
+  BridgeApp b;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.server.answer(200, c.server_body);
+    b.app().launch_context.set({std::nullopt, c.context_name});
+    auto got = fetch_token_for_game(b.app());
+    EXPECT_EQ(got ? compact(*got) : got.error(), c.expected);
+  }
+}
+
+TEST(LaunchTokenFetch, ServerRefusalsBecomeTheMessage) {
+  BridgeApp b;
+  b.server.answer(403, R"({"error":"Your session has ended. Sign in again."})");
+  auto refused = fetch_token_for_game(b.app());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Your session has ended. Sign in again.");
+
+  b.server.answer(503, "<html>down</html>");
+  auto down = fetch_token_for_game(b.app());
+  ASSERT_FALSE(down);
+  EXPECT_EQ(down.error(), "The server returned 503.");
+}
+
+TEST(LaunchTokenFetch, SendsTheDeviceTrustOnlyWhenThereIsOne) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> device_trust;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"trusted device", "dt-1", R"({"device_trust":"dt-1"})"},
+      {"empty trust", "", "{}"},
+      {"no trust", std::nullopt, "{}"},
+  };
+  BridgeApp b;
+  b.app().session.store_sign_in("session-abc", "Ann", std::nullopt);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.app().launch_context.set({c.device_trust, "Ann"});
+    ASSERT_TRUE(fetch_token_for_game(b.app()));
+    const auto seen = b.server.seen().back();
+    EXPECT_EQ(seen.body, c.body);
+    EXPECT_EQ(seen.authorization, "Bearer session-abc");
+    EXPECT_EQ(seen.content_type, "application/json");
+  }
+}
+
+TEST(BridgeStart, ConcurrentFirstStartsShareOneBridge) {
+  BridgeApp b;
+  std::vector<std::optional<BridgeEndpoint>> seen(8);
+  std::vector<std::thread> threads;
+  for (auto& slot : seen) threads.emplace_back([&] { slot = start_bridge(b.app()); });
+  for (auto& t : threads) t.join();
+  ASSERT_TRUE(seen[0]);
+  for (const auto& e : seen) {
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->port, seen[0]->port);
+    EXPECT_EQ(e->secret, seen[0]->secret);
+  }
+  auto later = start_bridge(b.app());
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->port, seen[0]->port);
+  EXPECT_EQ(endpoint_url(*later), "http://127.0.0.1:" + std::to_string(later->port));
+}
+
+TEST(BridgeStart, ServesTokensFromTheServerForTheLatestLaunch) {
+  BridgeApp b;
+  b.server.fresh_tokens();
+  auto endpoint = start_bridge(b.app());
+  ASSERT_TRUE(endpoint);
+  const std::string request =
+      "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + endpoint->secret + "\r\n\r\n";
+
+  b.app().launch_context.set({"dt-9", "Ann"});
+  std::string first = testing::exchange(endpoint->port, request);
+  EXPECT_TRUE(first.starts_with("HTTP/1.1 200 OK\r\n")) << first;
+  EXPECT_TRUE(first.ends_with(R"({"account_id":42,"display_name":"Ann","token":"tok-1"})")) << first;
+  EXPECT_EQ(b.server.seen().back().body, R"({"device_trust":"dt-9"})");
+
+  b.app().launch_context.set({std::nullopt, "Bob"});
+  std::string second = testing::exchange(endpoint->port, request);
+  EXPECT_TRUE(second.ends_with(R"({"account_id":42,"display_name":"Bob","token":"tok-2"})"))
+      << second;
+  EXPECT_EQ(b.server.seen().back().body, "{}");
+
+  b.server.answer(401, R"({"error":"Sign in again."})");
+  std::string refused = testing::exchange(endpoint->port, request);
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 502 Bad Gateway\r\n")) << refused;
+  EXPECT_TRUE(refused.ends_with(R"({"error":"Sign in again."})")) << refused;
+}
+
+}  // namespace
+}  // namespace vexmoor::bridge
