@@ -17,17 +17,29 @@ if (!cli || !existsSync(cli)) {
   process.exit(2);
 }
 
-// A command the CLI does not know is refused before anything runs.
-for (const command of ['account_auth', 'api_request', 'session_get', 'client_update', 'play', 'sign_out']) {
-  const probe = spawnSync(cli, [command, '"probe"'], { encoding: 'utf8' });
-  if (probe.status === 2 && /There is no command named/.test(probe.stderr)) {
-    console.log(`SKIP: vexmoor-cli has no command ${command} yet`);
-    process.exit(kSkip);
-  }
-}
-
 const work = mkdtempSync(join(tmpdir(), 'vexmoor-e2e-'));
 const home = join(work, 'home');
+
+// A command the CLI does not know is refused before anything runs; a known one refuses
+// the probe's arguments (not an object) without doing anything.
+function known(command) {
+  const probe = spawnSync(cli, [`-Dvexmoor.home=${home}`, command, '"probe"'], { encoding: 'utf8' });
+  return !(probe.status === 2 && /There is no command named/.test(probe.stderr));
+}
+const missing = ['account_auth', 'api_request', 'session_get', 'sign_out', 'client_update', 'play'].filter((c) => !known(c));
+if (missing.includes('account_auth') || missing.includes('session_get')) {
+  console.log(`SKIP: vexmoor-cli has no command ${missing.join(', ')} yet`);
+  rmSync(work, { recursive: true, force: true });
+  process.exit(kSkip);
+}
+// Steps run as far as the commands exist; the run counts as skipped when some were missing.
+let skipped = [];
+function needs(...commands) {
+  const absent = commands.filter((c) => missing.includes(c));
+  if (absent.length) skipped.push(...absent);
+  return absent.length === 0;
+}
+
 let server;
 let failed = false;
 
@@ -74,48 +86,66 @@ function run(command, args, env = {}) {
   return { code: r.status, answer, events, stderr: r.stderr };
 }
 
-try {
-  const base = await startServer();
-  console.log(`server at ${base}`);
-  config = [`-Dvexmoor.home=${home}`, `-Dvexmoor.api=${base}`, `-Dvexmoor.manifest=${base}/feed/version.properties`];
+const kUser = 'Tamsin Vale';
+const kPassword = 'lanterns-in-fog';
+let trust = null;
 
-  const reg = run('account_auth', { path: '/auth/account/register', body: { username: 'Tamsin Vale', password: 'lanterns-in-fog', via: 'launcher' } });
+function accountSteps() {
+  const reg = run('account_auth', { path: '/auth/account/register', body: { username: kUser, password: kPassword, via: 'launcher' } });
   check(reg.code === 0 && Array.isArray(reg.answer.recovery_codes) && reg.answer.session === undefined, 'register answers recovery codes, session kept in the core');
   check(run('session_get').answer.signedIn === true, 'session_get reports signed in');
+}
 
+function twoFactorSteps() {
   const setup = run('api_request', { method: 'POST', path: '/auth/v2/2fa/setup', body: '{}' });
   const secret = JSON.parse(setup.answer.body).secret;
   check(setup.answer.status === 200 && /^[A-Z2-7]+$/.test(secret), 'two-factor set-up through api_request');
-  const totp = execFileSync(process.execPath, [join(root, 'server', 'dist', 'tools', 'totp.js'), secret], { encoding: 'utf8' }).split(' ')[0];
-  const confirm = run('api_request', { method: 'POST', path: '/auth/v2/2fa/confirm', body: JSON.stringify({ code: totp, remember: true, label: 'Linux, desktop launcher' }) });
-  const trust = JSON.parse(confirm.answer.body).device_trust;
+  const code = execFileSync(process.execPath, [join(root, 'server', 'dist', 'tools', 'totp.js'), secret], { encoding: 'utf8' }).split(' ')[0];
+  const confirm = run('api_request', { method: 'POST', path: '/auth/v2/2fa/confirm', body: JSON.stringify({ code, remember: true, label: 'Linux, desktop launcher' }) });
+  trust = JSON.parse(confirm.answer.body).device_trust;
   check(confirm.answer.status === 200 && typeof trust === 'string', 'two-factor turned on, this computer remembered');
 
   run('sign_out');
   check(run('session_get').answer.signedIn === false, 'signed out');
-  const ask = run('account_auth', { path: '/auth/account/sign-in', body: { username: 'Tamsin Vale', password: 'lanterns-in-fog' } });
+  const ask = run('account_auth', { path: '/auth/account/sign-in', body: { username: kUser, password: kPassword } });
   check(ask.code === 0 && ask.answer.twofa_required === true, 'sign-in without the device asks for a code');
   check(run('session_get').answer.signedIn === false, 'nothing stored while the code is asked');
-  const signIn = run('account_auth', { path: '/auth/account/sign-in', body: { username: 'Tamsin Vale', password: 'lanterns-in-fog', device_trust: trust } });
-  check(signIn.code === 0 && signIn.answer.account?.username === 'Tamsin Vale', 'sign-in with the remembered device');
+  const signIn = run('account_auth', { path: '/auth/account/sign-in', body: { username: kUser, password: kPassword, device_trust: trust } });
+  check(signIn.code === 0 && signIn.answer.account?.username === kUser, 'sign-in with the remembered device');
   const info = run('session_get').answer;
-  check(info.signedIn === true && info.username === 'Tamsin Vale', 'session_get names the account');
+  check(info.signedIn === true && info.username === kUser, 'session_get names the account');
+}
 
+function updateSteps() {
   const update = run('client_update');
   check(update.code === 0 && update.answer.installed === '1.8.3' && update.answer.upToDate === true, `client_update installs 1.8.3 (${JSON.stringify(update.answer)})`);
   check(update.events.some((e) => e.event === 'progress' && e.payload.phase === 'download'), 'client_update reports download progress');
-  const manifest = readFileSync(join(root, 'server', 'build', 'client', 'orvel-client.jar'));
+  const published = readFileSync(join(root, 'server', 'build', 'client', 'orvel-client.jar'));
   const installed = readFileSync(join(home, 'orvel-client.jar'));
-  check(createHash('sha256').update(installed).digest('hex') === createHash('sha256').update(manifest).digest('hex'), 'the installed jar is the published one');
+  check(createHash('sha256').update(installed).digest('hex') === createHash('sha256').update(published).digest('hex'), 'the installed jar is the published one');
+}
 
-  const play = run('play', { req: { displayName: 'Tamsin Vale', deviceTrust: trust } }, { VEXMOOR_DEMO_HEADLESS: '1' });
+function playSteps() {
+  const req = { displayName: kUser, ...(trust ? { deviceTrust: trust } : {}) };
+  const play = run('play', { req }, { VEXMOOR_DEMO_HEADLESS: '1' });
   check(play.code === 0 && play.answer === null, `play starts the game (${JSON.stringify(play.answer)})`);
   check(play.events.some((e) => e.event === 'progress' && e.payload.phase === 'token'), 'play asked for a launch token');
   const exit = play.events.find((e) => e.event === 'client-exit');
   check(exit && exit.payload === 0, 'the demo client exits with 0 and the core reports it');
   const log = readFileSync(join(home, 'client.log'), 'utf8');
   check(/player: Tamsin Vale/.test(log), 'the client got the display name');
-  check(/bridge: fresh token .*account \d+, name Tamsin Vale/.test(log), `the client got a fresh token from the bridge (${log.split('\n').find((l) => l.startsWith('bridge')) ?? 'no bridge line'})`);
+  const line = log.split('\n').find((l) => l.startsWith('bridge')) ?? 'no bridge line';
+  check(/bridge: fresh token .*account \d+, name Tamsin Vale/.test(line), `the client got a fresh token from the bridge (${line})`);
+}
+
+try {
+  const base = await startServer();
+  console.log(`server at ${base}`);
+  config = [`-Dvexmoor.home=${home}`, `-Dvexmoor.api=${base}`, `-Dvexmoor.manifest=${base}/feed/version.properties`];
+  accountSteps();
+  if (needs('api_request', 'sign_out')) twoFactorSteps();
+  if (needs('client_update')) updateSteps();
+  if (needs('client_update', 'play')) playSteps();
 } catch (e) {
   failed = true;
   console.error(`FAIL: ${e.message}`);
@@ -123,4 +153,5 @@ try {
   server?.kill('SIGTERM');
   rmSync(work, { recursive: true, force: true });
 }
-process.exit(failed ? 1 : 0);
+if (!failed && skipped.length) console.log(`SKIP: the steps that need ${[...new Set(skipped)].join(', ')} did not run; vexmoor-cli lacks them yet`);
+process.exit(failed ? 1 : skipped.length ? kSkip : 0);
