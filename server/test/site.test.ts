@@ -84,6 +84,14 @@ describe('the server never falls over on bad input', () => {
     });
   }
 
+  it('an unreadable request gets a well-formed 400 with a JSON error', async () => {
+    const answer = await rawRequest(s.base, 'HELLO\r\n\r\n');
+    const [head, body] = answer.split('\r\n\r\n');
+    assert.match(head, /^HTTP\/1\.1 400 /);
+    assert.equal(Number(/content-length: (\d+)/i.exec(head)?.[1]), Buffer.byteLength(body));
+    assert.equal(typeof JSON.parse(body).error, 'string');
+  });
+
   it('a huge JSON body gets 413 with an error', async () => {
     const r = await s.call('POST', '/auth/account/register', JSON.stringify({ username: 'x'.repeat(2 << 20) }));
     assert.equal(r.status, 413);

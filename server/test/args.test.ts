@@ -1,0 +1,31 @@
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { describe, it } from 'node:test';
+import { parseArgs } from '../src/args.js';
+
+describe('command-line options', () => {
+  const good: { argv: string[]; env?: Record<string, string>; want: Partial<ReturnType<typeof parseArgs>> }[] = [
+    { argv: [], want: { port: 0, runtime: false, sample: true, redirectPort: 47813 } },
+    { argv: ['--port', '41234', '--data', 'rel/dir'], want: { port: 41234, data: resolve('rel/dir') } },
+    { argv: ['--port=0', '--data=/tmp/x'], want: { port: 0, data: '/tmp/x' } },
+    { argv: ['--runtime', '--no-sample', '--redirect-port', '50000'], want: { runtime: true, sample: false, redirectPort: 50000 } },
+    { argv: [], env: { VEXMOOR_DEMO_RUNTIME: '1' }, want: { runtime: true } },
+  ];
+  for (const c of good) {
+    it(`accepts ${c.argv.join(' ') || '(nothing)'}`, () => {
+      const args = parseArgs(c.argv, c.env ?? {});
+      for (const [key, value] of Object.entries(c.want)) assert.equal(args[key as keyof typeof args], value, key);
+    });
+  }
+
+  const bad: [string[], RegExp][] = [
+    [['--port', '70000'], /--port needs a port number/],
+    [['--port', 'abc'], /--port needs a port number/],
+    [['--port'], /--port needs a value/],
+    [['--data='], /--data needs a value/],
+    [['--verbose'], /unknown option --verbose/],
+  ];
+  for (const [argv, message] of bad) {
+    it(`refuses ${argv.join(' ')}`, () => assert.throws(() => parseArgs(argv, {}), message));
+  }
+});
