@@ -137,6 +137,30 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
     }
   });
 
+  test("full mock boots signed in with canned data and asks the server nothing", async () => {
+    const t = await open({}, { hash: "?mock" });
+    try {
+      await t.page.getByText("1,284 players online").waitFor();
+      await t.page.getByText("12,450 tokens").waitFor();
+      // Pictures (the Wiki entry's sprite) still load from the server; calls do not.
+      assert.deepEqual(t.server.hits.filter((h) => h.includes("/api/") && !h.includes("/sprite/")), []);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("mock with ?signedout shows sign-in, and sign-in is simulated", async () => {
+    const t = await open({}, { hash: "?mock&signedout" });
+    try {
+      await t.page.getByRole("button", { name: "Sign in with Discord" }).click();
+      await t.page.getByText("1,284 players online").waitFor();
+      // Pictures (the Wiki entry's sprite) still load from the server; calls do not.
+      assert.deepEqual(t.server.hits.filter((h) => h.includes("/api/") && !h.includes("/sprite/")), []);
+    } finally {
+      await t.close();
+    }
+  });
+
   test("a valid server navigation replaces the built-in one and is stored", async () => {
     const ui = {
       nav: [
