@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { nameAsShown } from "../shell/names";
+import { signedOutFields } from "../shell/state";
 import { usePage, usePageState } from "../shell/usePage";
 
 function Avatar({ url, type, name }: { url: string | null; type: string | null; name: string }) {
@@ -53,9 +54,10 @@ export function AccountButton() {
             class="menu-item"
             onClick={() => {
               setOpen(false);
-              void page.host.signOut().finally(() => {
-                page.store.update({ session: { signedIn: false, username: null, avatarUrl: null, lastProfile: null }, account: null, profiles: [], profile: null, tokens: null, paidTokens: null });
-              });
+              void page.host
+                .signOut()
+                .catch(() => {})
+                .finally(() => page.store.update(signedOutFields()));
             }}
           >
             Sign out

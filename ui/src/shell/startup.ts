@@ -4,6 +4,7 @@ import { kDownWorld, nextPollDelay } from "../api/worldStatus";
 import { ApiError } from "../api/apiError";
 import type { Page } from "./page";
 import { applyServerUi } from "./uiConfig";
+import { signedOutFields } from "./state";
 
 const log = (what: string, error: unknown) => console.warn(`${what}:`, error instanceof Error ? error.message : error);
 
@@ -69,7 +70,7 @@ export async function sessionEnded(page: Page): Promise<void> {
   } catch {
     /* the local sign-out below is what counts */
   }
-  page.store.update({ session: { ...kSignedOutSession }, account: null, profiles: [], profile: null, tokens: null, paidTokens: null });
+  page.store.update(signedOutFields());
   page.toaster.show("Your session ended. Sign in again.");
 }
 

@@ -74,6 +74,11 @@ export const kSignedOut: Readonly<SessionInfo> = Object.freeze({
   lastProfile: null,
 });
 
+/** What the page forgets when the player is signed out. */
+export function signedOutFields(): Partial<PageState> {
+  return { session: { ...kSignedOut }, account: null, profiles: [], profile: null, tokens: null, paidTokens: null };
+}
+
 export function initialState(route: string, ui: UiConfig): PageState {
   return {
     info: null,
