@@ -15,7 +15,7 @@ export function NavColumn() {
           aria-current={index === current ? "page" : undefined}
           onClick={() => page.follow(entry.target)}
         >
-          <NavIcon entry={entry} apiBase={info?.apiBase ?? ""} />
+          <NavIcon key={`${entry.icon.type}:${entry.icon.value}:${entry.icon_url ?? ""}`} entry={entry} apiBase={info?.apiBase ?? ""} />
           <span class="navlabel">{entry.label}</span>
         </button>
       ))}

@@ -6,6 +6,8 @@ import { nameAsShown } from "./names";
 import { lookupText } from "./texts";
 import { currentEntry, followLink, followTarget, screenFor, targetRoute, routeFromHash } from "./routes";
 import { builtinNav } from "./uiConfig";
+import { tokenPicture } from "../components/TokenIcon";
+import { tokenBalanceText } from "../components/HeaderBar";
 
 describe("mock flag from the query", () => {
   it.each([
@@ -201,5 +203,26 @@ describe("launcher links", () => {
     ["javascript:alert(1)", null],
   ])("%s", (address, follow) => {
     expect(followLink(address)).toEqual(follow);
+  });
+});
+
+describe("token picture and balance", () => {
+  it.each([
+    [16, "/assets/tokens/token-ice-24.png"],
+    [24, "/assets/tokens/token-ice-24.png"],
+    [25, "/assets/tokens/token-ice-32.png"],
+    [32, "/assets/tokens/token-ice-32.png"],
+    [33, "/assets/tokens/token-ice-64.png"],
+    [96, "/assets/tokens/token-ice-64.png"],
+  ])("size %i uses %s", (size, picture) => {
+    expect(tokenPicture(size)).toBe(picture);
+  });
+
+  it.each([
+    [null, "— tokens"],
+    [0, "0 tokens"],
+    [1234567, "1,234,567 tokens"],
+  ])("balance %s reads %s", (tokens, text) => {
+    expect(tokenBalanceText(tokens)).toBe(text);
   });
 });
