@@ -23,7 +23,7 @@ struct ProgressEvent {
   std::string task{kClientTask};
   std::string phase;
   // Only downloads name their file; everything else leaves it empty.
-  std::optional<std::string> file;
+  std::optional<std::string> file{};
   uint64_t done = 0;
   uint64_t total = 0;
   std::string message;

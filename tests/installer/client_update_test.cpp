@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "installer/client_state.hpp"
+#include "installer/client_update.hpp"
+#include "installer/commands.hpp"
+#include "installer/digest.hpp"
+#include "loopback_server.hpp"
+#include "platform/process.hpp"
+#include "support/test_app.hpp"
+#include "zip_fixture.hpp"
+
+extern char** environ;
+
+namespace vexmoor::installer {
+namespace {
+
+using testing::file_reply;
+using testing::LoopbackServer;
+using testing::Reply;
+using testing::SeenRequest;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string sha_of(const std::string& bytes) {
+  Sha256 h;
+  h.update(bytes);
+  return h.finish();
+}
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The process environment that Java discovery reads, emptied for the test and put back after.
+class JavaFreeEnvironment {
+ public:
+  JavaFreeEnvironment() {
+    for (const char* name : {"PATH", "JAVA_HOME", "XDG_DATA_HOME"}) {
+      const char* v = std::getenv(name);
+      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    ::setenv("PATH", (empty_.path() / "bin").c_str(), 1);
+    ::unsetenv("JAVA_HOME");
+    ::setenv("XDG_DATA_HOME", (empty_.path() / "data").c_str(), 1);
+  }
+  ~JavaFreeEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  TempDir empty_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A real child process standing in for the game: killed and reaped at the end.
+class SleepingGame {
+ public:
+  SleepingGame() {
+    char sleep[] = "/bin/sleep", seconds[] = "30";
+    char* argv[] = {sleep, seconds, nullptr};
+    if (posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+  }
+  ~SleepingGame() { stop(); }
+  platform::ChildProcess process() const { return platform::ChildProcess(pid_); }
+  void stop() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// An update server: the manifest, the client jar and the runtime archive.
+class UpdateServer {
+ public:
+  UpdateServer() {
+    TempDir dir;
+    testing::write_zip(dir / "rt.zip", {{"jdk-21.0.5+11-jre/bin/java", "#!/bin/sh\n", 0755},
+                                        {"jdk-21.0.5+11-jre/lib/modules", "modules", 0644}});
+    runtime_zip = dir.read("rt.zip");
+  }
+
+  std::string jar = "client jar 1.4.2";
+  std::string runtime_zip;
+  std::optional<Reply> jar_reply;  // replaces the jar's answer when set
+  bool offer_runtime = true;
+  bool publish_jar_digest = true;
+  std::string runtime_version = "21.0.5+11";
+
+  std::string manifest() const {
+    std::string m = "version=1.4.2\nurl=" + server.url("/client.jar") + "\nchangelog=Fishing\n";
+    if (publish_jar_digest) m += "sha256=" + sha_of(jar) + "\n";
+    if (offer_runtime) {
+      m += "runtime.version=" + runtime_version + "\n";
+      m += "runtime.linux-x86_64.url=" + server.url("/rt.zip") + "\n";
+      m += "runtime.linux-x86_64.sha256=" + sha_of(runtime_zip) + "\n";
+    }
+    return m;
+  }
+  std::vector<std::string> paths() const {
+    std::vector<std::string> out;
+    for (const auto& r : server.requests()) out.push_back(r.path());
+    return out;
+  }
+
+  LoopbackServer server{[this](const SeenRequest& r) {
+    if (r.path() == "/version.properties") return Reply{.body = manifest()};
+    if (r.path() == "/client.jar") return jar_reply ? *jar_reply : file_reply(jar, r);
+    if (r.path() == "/rt.zip") return file_reply(runtime_zip, r);
+    return Reply{.status = 404};
+  }};
+};
+
+class ClientUpdate : public ::testing::Test {
+ protected:
+  JavaFreeEnvironment env;
+  UpdateServer update;
+  testing::TestApp t{{"-Dvexmoor.manifest=" + update.server.url("/version.properties")}};
+  const fs::path home = t.home.path();
+  std::vector<ProgressEvent> events;
+
+  ProgressSink sink() {
+    return [this](const ProgressEvent& e) { events.push_back(e); };
+  }
+  Result<Json> update_now() {
+    return client_update(*t.app, sink(), {.wait = [](std::chrono::milliseconds) {}});
+  }
+  std::vector<std::string> phases() const {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+      if (out.empty() || out.back() != e.phase) out.push_back(e.phase);
+    return out;
+  }
+  void install_client(const std::string& installed_properties) {
+    std::ofstream(home / "orvel-client.jar") << update.jar;
+    std::ofstream(home / "installed.properties") << installed_properties;
+  }
+};
+
+TEST_F(ClientUpdate, FreshInstallOfRuntimeAndClient) {
+  auto answer = update_now();
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(compact(*answer),
+            R"({"installed":"1.4.2","remote":"1.4.2","upToDate":true,"offline":false,)"
+            R"("runtime":"Vexmoor runtime 21.0.5+11","running":false,"canPlay":true,"message":null,)"
+            R"("changelog":"Fishing"})");
+  EXPECT_EQ(phases(), (std::vector<std::string>{"manifest", "download", "verify", "extract", "download",
+                                                "verify", "done"}));
+  EXPECT_EQ(events.front(), client_step("manifest", "Checking for updates..."));
+  EXPECT_EQ(events[1], client_step("download", "Downloading the Java runtime"));
+  EXPECT_EQ(events.back(), client_step("done"));
+  EXPECT_EQ(read(home / "orvel-client.jar"), update.jar);
+  EXPECT_EQ(read(home / "runtime/21.0.5_11/bin/java"), "#!/bin/sh\n");
+  EXPECT_FALSE(fs::exists(home / "runtime/21.0.5_11.zip"));
+  EXPECT_EQ(read(home / "installed.properties"),
+            "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\nsha256=" + sha_of(update.jar) +
+                "\nversion=1.4.2\n");
+  EXPECT_FALSE(t.app->busy.busy());
+}
+
+TEST_F(ClientUpdate, UpToDateSendsOnlyManifestAndDone) {
+  ASSERT_TRUE(update_now().ok());
+  events.clear();
+  auto answer = update_now();
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ((*answer)["upToDate"], true);
+  EXPECT_EQ(events, (std::vector<ProgressEvent>{client_step("manifest", "Checking for updates..."),
+                                                client_step("done")}));
+}
+
+TEST_F(ClientUpdate, SecondRunWhileOneHoldsTheLockIsTurnedAway) {
+  auto held = t.app->busy.try_lock();
+  ASSERT_TRUE(held);
+  auto answer = update_now();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Already working.");
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(update.paths().empty());
+}
+
+TEST_F(ClientUpdate, ManifestWithoutRuntimeNeverTouchesRuntimeFolders) {
+  update.offer_runtime = false;
+  auto answer = update_now();
+  ASSERT_TRUE(answer.ok());
+  EXPECT_FALSE(fs::exists(home / "runtime"));
+  EXPECT_EQ((*answer)["canPlay"], false);
+  EXPECT_EQ((*answer)["message"], "No Java runtime found. Install Java 21, or ask for a launcher build with a runtime.");
+  EXPECT_EQ((*answer)["runtime"], nullptr);
+  EXPECT_EQ(update.paths(), (std::vector<std::string>{"/version.properties", "/client.jar"}));
+}
+
+TEST_F(ClientUpdate, OnlyTheRuntimeWhenTheClientIsCurrent) {
+  install_client("version=1.4.2\nsha256=" + sha_of(update.jar) + "\n");
+  auto answer = update_now();
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(update.paths(), (std::vector<std::string>{"/version.properties", "/rt.zip"}));
+  EXPECT_EQ(read(home / "installed.properties"),
+            "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\nsha256=" + sha_of(update.jar) +
+                "\nversion=1.4.2\n");
+}
+
+TEST_F(ClientUpdate, ManifestWithoutDigestStillRecordsTheJarsDigest) {
+  update.offer_runtime = false;
+  update.publish_jar_digest = false;
+  ASSERT_TRUE(update_now().ok());
+  EXPECT_EQ(read(home / "installed.properties"),
+            "#Vexmoor launcher - installed client version\nsha256=" + sha_of(update.jar) + "\nversion=1.4.2\n");
+}
+
+TEST_F(ClientUpdate, RunningGameBlocksOnlyAnUpdateThatIsDue) {
+  update.offer_runtime = false;
+  ASSERT_TRUE(update_now().ok());
+  SleepingGame game;
+  t.app->game.set(game.process());
+
+  auto current = update_now();
+  ASSERT_TRUE(current.ok()) << current.error();
+  EXPECT_EQ((*current)["running"], true);
+
+  update.jar = "client jar 1.4.3";
+  events.clear();
+  auto due = update_now();
+  game.stop();
+  ASSERT_FALSE(due.ok());
+  EXPECT_EQ(due.error(), "Close the game first: the update replaces the client it is running on.");
+  EXPECT_EQ(phases(), (std::vector<std::string>{"manifest", "done"}));
+  EXPECT_EQ(read(home / "orvel-client.jar"), "client jar 1.4.2");
+}
+
+TEST_F(ClientUpdate, UnreachableManifestAnswersOfflineWithoutDone) {
+  testing::TestApp offline{{"-Dvexmoor.manifest=http://127.0.0.1:" + std::to_string(testing::unused_port()) + "/v.properties"}};
+  auto answer = client_update(*offline.app, sink());
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ((*answer)["offline"], true);
+  EXPECT_EQ((*answer)["canPlay"], false);
+  EXPECT_TRUE((*answer)["message"].get<std::string>().starts_with(
+      "Couldn't reach the update server. Couldn't reach the update server ("));
+  EXPECT_EQ(phases(), (std::vector<std::string>{"manifest"}));
+  EXPECT_FALSE(offline.app->busy.busy());
+}
+
+TEST_F(ClientUpdate, DownloadFailureIsTheAnswerAfterDone) {
+  update.offer_runtime = false;
+  update.jar_reply = Reply{.status = 404};
+  auto answer = update_now();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Download returned HTTP 404");
+  EXPECT_EQ(events.back(), client_step("done"));
+  EXPECT_FALSE(fs::exists(home / "installed.properties"));
+  EXPECT_FALSE(t.app->busy.busy());
+}
+
+TEST_F(ClientUpdate, UnusableRuntimeArchiveKeepsTheOldState) {
+  update.runtime_zip = "this is no zip";
+  install_client("version=1.4.2\nsha256=" + sha_of(update.jar) + "\n");
+  const std::string before = read(home / "installed.properties");
+  auto answer = update_now();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_TRUE(answer.error().starts_with("Bad runtime archive: ")) << answer.error();
+  EXPECT_EQ(read(home / "installed.properties"), before);
+}
+
+TEST_F(ClientUpdate, RuntimeRecordedEvenWhenTheClientThenFails) {
+  update.jar_reply = Reply{.status = 500};
+  auto answer = update_now();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(read(home / "installed.properties"),
+            "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\n");
+  // The next run fetches only the client.
+  update.jar_reply.reset();
+  ASSERT_TRUE(update_now().ok());
+  auto paths = update.paths();
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/rt.zip"), 1);
+}
+
+// The commands as the page calls them, events included.
+TEST_F(ClientUpdate, CommandsThroughTheDispatcher) {
+  register_commands(t.table);
+  auto state = t.call("client_state");
+  ASSERT_TRUE(state.ok());
+  EXPECT_EQ(compact(*state),
+            R"({"installed":null,"remote":"1.4.2","upToDate":false,"offline":false,"runtime":null,)"
+            R"("running":false,"canPlay":true,"message":null,"changelog":"Fishing"})");
+  EXPECT_TRUE(t.host.events().empty());
+
+  auto updated = t.call("client_update");
+  ASSERT_TRUE(updated.ok()) << updated.error();
+  EXPECT_EQ((*updated)["upToDate"], true);
+  auto recorded = t.host.events();
+  ASSERT_FALSE(recorded.empty());
+  for (const auto& e : recorded) EXPECT_EQ(e.name, "progress");
+  EXPECT_EQ(compact(recorded.front().payload),
+            R"({"task":"client","phase":"manifest","file":null,"done":0,"total":0,"message":"Checking for updates..."})");
+  EXPECT_EQ(compact(recorded.back().payload),
+            R"({"task":"client","phase":"done","file":null,"done":0,"total":0,"message":""})");
+}
+
+class ClientStateOf : public ClientUpdate {};
+
+TEST_F(ClientStateOf, OfflineCases) {
+  struct Case {
+    const char* name;
+    bool client;
+    bool java;
+    bool can_play;
+    std::optional<std::string> message_start;
+  } cases[] = {
+      {"client and java", true, true, true, std::nullopt},
+      {"client without java", true, false, false, "No Java runtime found."},
+      {"nothing installed", false, true, false, "Couldn't reach the update server. boom"},
+  };
+  for (const auto& c : cases) {
+    TempDir java;
+    if (c.java) {
+      testing::make_java_home(java.path());
+      ::setenv("JAVA_HOME", java.path().c_str(), 1);
+    } else {
+      ::unsetenv("JAVA_HOME");
+    }
+    fs::remove_all(home / "orvel-client.jar");
+    if (c.client) install_client("version=1.4.1\n");
+    ClientState s = client_state(*t.app, Result<Manifest>(fail("boom")));
+    EXPECT_TRUE(s.offline) << c.name;
+    EXPECT_EQ(s.remote, std::nullopt) << c.name;
+    EXPECT_FALSE(s.up_to_date) << c.name;
+    EXPECT_EQ(s.changelog, std::nullopt) << c.name;
+    EXPECT_EQ(s.can_play, c.can_play) << c.name;
+    EXPECT_EQ(s.message, c.message_start) << c.name;
+    EXPECT_EQ(s.installed, c.client ? std::optional<std::string>("1.4.1") : std::nullopt) << c.name;
+    if (c.java) {
+      EXPECT_EQ(s.runtime, "JAVA_HOME (" + java.path().string() + ")") << c.name;
+    }
+  }
+  ::unsetenv("JAVA_HOME");
+}
+
+TEST_F(ClientStateOf, OnlineCases) {
+  const Manifest with_runtime{"1.4.2", "u", "", "", RuntimeRelease{"21", "r", ""}};
+  const Manifest without_runtime{"1.4.2", "u", "", "", std::nullopt};
+  struct Case {
+    const char* name;
+    Manifest manifest;
+    const char* installed;  // installed.properties, with the jar present
+    bool up_to_date;
+    bool can_play;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"runtime offered, none found: play will install it", with_runtime, nullptr, false, true, std::nullopt},
+      {"no runtime anywhere", without_runtime, nullptr, false, false,
+       "No Java runtime found. Install Java 21, or ask for a launcher build with a runtime."},
+      {"client current, no runtime offered", without_runtime, "version=1.4.2\n", true, false,
+       "No Java runtime found. Install Java 21, or ask for a launcher build with a runtime."},
+      {"client current, runtime missing", with_runtime, "version=1.4.2\n", false, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(home / "orvel-client.jar");
+    fs::remove_all(home / "installed.properties");
+    if (c.installed) install_client(c.installed);
+    ClientState s = client_state(*t.app, c.manifest);
+    EXPECT_FALSE(s.offline) << c.name;
+    EXPECT_EQ(s.remote, "1.4.2") << c.name;
+    EXPECT_EQ(s.changelog, std::nullopt) << c.name;  // empty changelog
+    EXPECT_EQ(s.up_to_date, c.up_to_date) << c.name;
+    EXPECT_EQ(s.can_play, c.can_play) << c.name;
+    EXPECT_EQ(s.message, c.message) << c.name;
+  }
+}
+
+TEST_F(ClientStateOf, VersionWithoutJarIsNotInstalled) {
+  std::ofstream(home / "installed.properties") << "version=1.4.2\n";
+  ClientState s = client_state(*t.app, Manifest{"1.4.2", "u", "", "", std::nullopt});
+  EXPECT_EQ(s.installed, std::nullopt);
+  EXPECT_FALSE(s.up_to_date);
+}
+
+TEST_F(ClientStateOf, RunningReflectsTheGameSlot) {
+  EXPECT_FALSE(game_running(*t.app));
+  SleepingGame game;
+  t.app->game.set(game.process());
+  EXPECT_TRUE(game_running(*t.app));
+  game.stop();
+  for (int i = 0; i < 100 && game_running(*t.app); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(game_running(*t.app));
+  // The check never empties the slot: the game watcher does.
+  EXPECT_TRUE(t.app->game.get().has_value());
+}
+
+}  // namespace
+}  // namespace vexmoor::installer

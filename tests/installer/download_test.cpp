@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "installer/digest.hpp"
+#include "installer/download.hpp"
+#include "loopback_server.hpp"
+#include "support/test_app.hpp"
+
+namespace vexmoor::installer {
+namespace {
+
+using testing::file_reply;
+using testing::LoopbackServer;
+using testing::Reply;
+using testing::SeenRequest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string content_of(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return s;
+}
+
+std::string sha_of(const std::string& bytes) {
+  Sha256 h;
+  h.update(bytes);
+  return h.finish();
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class Download : public ::testing::Test {
+ protected:
+  const std::string content = content_of(300000);
+  testing::TestApp t;
+  fs::path dest = t.home / "orvel-client.jar";
+  fs::path partial = t.home / "orvel-client.jar.download";
+  std::vector<ProgressEvent> events;
+  std::vector<std::chrono::milliseconds> waits;
+
+  Status run(const std::string& url, const std::string& digest, const std::string& label = "client 1.4.2") {
+    DownloadJob job{url, dest, digest, label};
+    DownloadOptions options{.wait = [this](std::chrono::milliseconds d) { waits.push_back(d); }};
+    return download_file(*t.app, job, [this](const ProgressEvent& e) { events.push_back(e); }, options);
+  }
+  std::vector<ProgressEvent> of_phase(const std::string& phase) const {
+    std::vector<ProgressEvent> out;
+    for (const auto& e : events)
+      if (e.phase == phase) out.push_back(e);
+    return out;
+  }
+  void write_partial(const std::string& bytes) { std::ofstream(partial, std::ios::binary) << bytes; }
+  std::string read(const fs::path& p) const {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(Download, FreshFileIsVerifiedAndMovedIntoPlace) {
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r); });
+  ASSERT_TRUE(run(server.url("/client.jar"), sha_of(content)).ok());
+  EXPECT_EQ(read(dest), content);
+  EXPECT_FALSE(fs::exists(partial));
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("range"), std::nullopt);
+  EXPECT_EQ(seen[0].header("user-agent"), "Vexmoor-Launcher");
+  ASSERT_FALSE(events.empty());
+  const ProgressEvent last_download = of_phase("download").back();
+  EXPECT_EQ(last_download, (ProgressEvent{"client", "download", "client 1.4.2", content.size(), content.size(),
+                                          "Downloading client 1.4.2"}));
+  EXPECT_EQ(events.back(), (ProgressEvent{"client", "verify", "client 1.4.2", 0, 0, "Checking client 1.4.2..."}));
+  EXPECT_TRUE(waits.empty());
+}
+
+TEST_F(Download, ReplacesAnExistingDestination) {
+  std::ofstream(dest) << "old client";
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r); });
+  ASSERT_TRUE(run(server.url("/c"), "").ok());
+  EXPECT_EQ(read(dest), content);
+}
+
+TEST_F(Download, ResumesFromThePartialFile) {
+  write_partial(content.substr(0, 1000));
+  LoopbackServer server([&](const SeenRequest& r) {
+    Reply reply = file_reply(content, r);
+    reply.piece = 50000;
+    reply.pause = 60ms;
+    return reply;
+  });
+  ASSERT_TRUE(run(server.url("/c"), sha_of(content)).ok());
+  EXPECT_EQ(read(dest), content);
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("range"), "bytes=1000-");
+  auto reports = of_phase("download");
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_GT(reports.front().done, 1000u);
+  for (const auto& e : reports) EXPECT_EQ(e.total, content.size());
+}
+
+TEST_F(Download, ServerIgnoringTheRangeStartsOver) {
+  write_partial("garbage that is not the start of the file");
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r, /*honour_ranges=*/false); });
+  ASSERT_TRUE(run(server.url("/c"), sha_of(content)).ok());
+  EXPECT_EQ(read(dest), content);
+  EXPECT_EQ(server.requests().at(0).header("range"), "bytes=41-");
+}
+
+TEST_F(Download, CompletePartialAnswered416GoesStraightToVerification) {
+  write_partial(content);
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r); });
+  ASSERT_TRUE(run(server.url("/c"), upper(sha_of(content))).ok());
+  EXPECT_EQ(read(dest), content);
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_TRUE(of_phase("download").empty());
+  EXPECT_EQ(of_phase("verify").size(), 1u);
+}
+
+TEST_F(Download, UnexpectedStatusesAreRetriedThenReported) {
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::string message;
+  } cases[] = {
+      {"416 without a range", Reply{.status = 416}, "Download returned HTTP 416"},
+      {"not found", Reply{.status = 404, .body = "no"}, "Download returned HTTP 404"},
+      {"server error", Reply{.status = 500, .body = "oops"}, "Download returned HTTP 500"},
+  };
+  for (const auto& c : cases) {
+    waits.clear();
+    LoopbackServer server([&](const SeenRequest&) { return c.reply; });
+    auto done = run(server.url("/c"), "");
+    ASSERT_FALSE(done.ok()) << c.name;
+    EXPECT_EQ(done.error(), c.message) << c.name;
+    EXPECT_EQ(server.requests().size(), 4u) << c.name;
+    EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{2s, 4s, 8s})) << c.name;
+    EXPECT_FALSE(fs::exists(dest)) << c.name;
+  }
+}
+
+TEST_F(Download, TransportFailuresEndWithTheLastOne) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(testing::unused_port()) + "/c";
+  auto done = run(url, "");
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Couldn't connect to server");
+  EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{2s, 4s, 8s}));
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Download, MismatchDeletesThePartialAndStartsFromZero) {
+  std::string wrong = content;
+  wrong[5000] ^= 1;
+  int served = 0;
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(served++ == 0 ? wrong : content, r); });
+  write_partial(wrong.substr(0, 100));
+  ASSERT_TRUE(run(server.url("/c"), sha_of(content)).ok());
+  EXPECT_EQ(read(dest), content);
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].header("range"), "bytes=100-");
+  EXPECT_EQ(seen[1].header("range"), std::nullopt);
+  EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{2s}));
+}
+
+TEST_F(Download, AlwaysWrongEndsWithTheIntegrityMessage) {
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply("not the client", r); });
+  auto done = run(server.url("/c"), sha_of(content));
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Downloaded file failed the integrity check (sha256 mismatch).");
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST_F(Download, WithoutDigestTheFileIsTakenAsItCame) {
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply("anything", r); });
+  ASSERT_TRUE(run(server.url("/c"), "").ok());
+  EXPECT_EQ(read(dest), "anything");
+}
+
+TEST_F(Download, DroppedConnectionResumesToAVerifiedFile) {
+  int served = 0;
+  LoopbackServer server([&](const SeenRequest& r) {
+    Reply reply = file_reply(content, r);
+    if (served++ == 0) reply.drop_after = 120000;
+    return reply;
+  });
+  ASSERT_TRUE(run(server.url("/c"), sha_of(content)).ok());
+  EXPECT_EQ(read(dest), content);
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].header("range"), "bytes=120000-");
+  EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{2s}));
+}
+
+TEST_F(Download, DroppedEveryTimeKeepsThePartialForLater) {
+  LoopbackServer server([&](const SeenRequest& r) {
+    Reply reply = file_reply(content, r);
+    reply.drop_after = 1000;
+    return reply;
+  });
+  auto done = run(server.url("/c"), sha_of(content));
+  ASSERT_FALSE(done.ok());
+  EXPECT_FALSE(done.error().empty());
+  EXPECT_EQ(read(partial), content.substr(0, 4000));
+  EXPECT_FALSE(fs::exists(dest));
+}
+
+TEST_F(Download, BodyWithoutLengthReportsTotalOnlyAtTheEnd) {
+  LoopbackServer server([&](const SeenRequest&) {
+    return Reply{.body = content, .announce_length = false, .piece = 30000, .pause = 40ms};
+  });
+  ASSERT_TRUE(run(server.url("/c"), sha_of(content)).ok());
+  auto reports = of_phase("download");
+  ASSERT_GE(reports.size(), 2u);
+  for (size_t i = 0; i + 1 < reports.size(); ++i) EXPECT_EQ(reports[i].total, 0u);
+  EXPECT_EQ(reports.back().done, content.size());
+  EXPECT_EQ(reports.back().total, content.size());
+}
+
+TEST_F(Download, ProgressIsReportedAtMostEveryTenthOfASecond) {
+  LoopbackServer server([&](const SeenRequest& r) {
+    Reply reply = file_reply(content, r);
+    reply.piece = 3000;  // 100 pieces over about a second
+    reply.pause = 10ms;
+    return reply;
+  });
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(run(server.url("/c"), "").ok());
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  auto reports = of_phase("download");
+  // One per full 100 ms at most, plus the final one.
+  EXPECT_LE(reports.size(), static_cast<size_t>(elapsed / 100ms) + 1);
+  EXPECT_GE(reports.size(), 3u);
+  for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].done, reports[i - 1].done);
+}
+
+TEST_F(Download, RefusedRenameKeepsTheVerifiedPartial) {
+  std::ofstream(dest) << "running client";
+  if (std::system(("chattr +i '" + dest.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "this file system cannot mark a file immutable";
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r); });
+  auto done = run(server.url("/c"), sha_of(content));
+  std::system(("chattr -i '" + dest.string() + "'").c_str());
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Close the game client first, then press Update.");
+  EXPECT_EQ(read(partial), content);
+  EXPECT_EQ(read(dest), "running client");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(Download, OtherRenameFailureNamesTheFile) {
+  fs::create_directories(dest / "occupied");
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r); });
+  auto done = run(server.url("/c"), "", "the Java runtime");
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Couldn't install the Java runtime: Is a directory");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(Download, ParentThatCannotBeMadeFailsBeforeAnyRequest) {
+  std::ofstream(t.home / "blocker") << "a file";
+  dest = t.home / "blocker" / "runtime" / "21.zip";
+  LoopbackServer server([&](const SeenRequest& r) { return file_reply(content, r); });
+  auto done = run(server.url("/c"), "");
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Not a directory");
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(InstallFailure, Table) {
+  struct Case {
+    int err;
+    const char* message;
+  } cases[] = {
+      {EACCES, "Close the game client first, then press Update."},
+      {EPERM, "Close the game client first, then press Update."},
+      {EBUSY, "Close the game client first, then press Update."},
+      {ETXTBSY, "Close the game client first, then press Update."},
+      {ENOSPC, "Couldn't install the Java runtime: No space left on device"},
+      {EXDEV, "Couldn't install the Java runtime: Invalid cross-device link"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install_failure(c.err, "the Java runtime"), c.message) << c.err;
+}
+
+TEST(RetryPause, DoublesFromTwoSeconds) {
+  EXPECT_EQ(retry_pause(1), 0ms);
+  EXPECT_EQ(retry_pause(2), 2s);
+  EXPECT_EQ(retry_pause(3), 4s);
+  EXPECT_EQ(retry_pause(4), 8s);
+}
+
+TEST(PartialPath, SuffixOnTheLastComponent) {
+  EXPECT_EQ(partial_path("/h/orvel-client.jar"), fs::path("/h/orvel-client.jar.download"));
+  EXPECT_EQ(partial_path("/h/runtime/21.0.5_11.zip"), fs::path("/h/runtime/21.0.5_11.zip.download"));
+}
+
+}  // namespace
+}  // namespace vexmoor::installer

@@ -1,0 +1,180 @@
+#include "loopback_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "base/text.hpp"
+
+namespace vexmoor::testing {
+namespace {
+
+bool send_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+const char* reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+int listen_on_loopback(uint16_t* port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0)
+    throw std::runtime_error("bind failed");
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  *port = ntohs(addr.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> SeenRequest::header(const std::string& lower_name) const {
+  auto it = headers.find(lower_name);
+  if (it == headers.end()) return std::nullopt;
+  return it->second;
+}
+
+Reply file_reply(const std::string& content, const SeenRequest& request, bool honour_ranges) {
+  Reply r;
+  auto range = request.header("range");
+  if (!honour_ranges || !range || !range->starts_with("bytes=") || range->back() != '-') {
+    r.body = content;
+    return r;
+  }
+  size_t from = std::stoull(range->substr(6, range->size() - 7));
+  if (from >= content.size()) {
+    r.status = 416;
+    r.headers.push_back({"Content-Range", "bytes */" + std::to_string(content.size())});
+    return r;
+  }
+  r.status = 206;
+  r.headers.push_back({"Content-Range", "bytes " + std::to_string(from) + "-" +
+                                            std::to_string(content.size() - 1) + "/" +
+                                            std::to_string(content.size())});
+  r.body = content.substr(from);
+  return r;
+}
+
+LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+  listener_ = listen_on_loopback(&port_);
+  thread_ = std::thread([this] { serve(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+  stopping_ = true;
+  ::shutdown(listener_, SHUT_RDWR);
+  thread_.join();
+  ::close(listener_);
+}
+
+std::string LoopbackServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<SeenRequest> LoopbackServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return seen_;
+}
+
+void LoopbackServer::set_handler(Handler handler) {
+  std::lock_guard lock(mutex_);
+  handler_ = std::move(handler);
+}
+
+void LoopbackServer::serve() {
+  while (!stopping_) {
+    pollfd p{listener_, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    answer(fd);
+    ::close(fd);
+  }
+}
+
+void LoopbackServer::answer(int fd) {
+  std::string head;
+  char buf[4096];
+  while (head.find("\r\n\r\n") == std::string::npos) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) return;
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return;
+    head.append(buf, static_cast<size_t>(n));
+  }
+  SeenRequest req;
+  size_t line_end = head.find("\r\n");
+  std::string first = head.substr(0, line_end);
+  size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
+  req.method = first.substr(0, sp1);
+  req.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
+  for (size_t at = line_end + 2; at < head.size();) {
+    size_t end = head.find("\r\n", at);
+    if (end == at || end == std::string::npos) break;
+    std::string line = head.substr(at, end - at);
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      std::string value = line.substr(colon + 1);
+      while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+      req.headers[text::ascii_lower(line.substr(0, colon))] = value;
+    }
+    at = end + 2;
+  }
+  Handler handler;
+  {
+    std::lock_guard lock(mutex_);
+    seen_.push_back(req);
+    handler = handler_;
+  }
+  Reply reply = handler(req);
+
+  std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
+  for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
+  if (reply.announce_length) out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+  out += "Connection: close\r\n\r\n";
+  if (!send_all(fd, out)) return;
+  std::string_view body = reply.body;
+  if (reply.drop_after && *reply.drop_after < body.size()) body = body.substr(0, *reply.drop_after);
+  const size_t piece = reply.piece ? reply.piece : body.size();
+  for (size_t at = 0; at < body.size(); at += piece) {
+    if (at > 0 && reply.pause.count() > 0) std::this_thread::sleep_for(reply.pause);
+    if (!send_all(fd, body.substr(at, piece))) return;
+  }
+  // Tell the client we are done, then let it close first so nothing is reset.
+  ::shutdown(fd, SHUT_WR);
+  pollfd p{fd, POLLIN, 0};
+  ::poll(&p, 1, 1000);
+}
+
+uint16_t unused_port() {
+  uint16_t port = 0;
+  int fd = listen_on_loopback(&port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace vexmoor::testing

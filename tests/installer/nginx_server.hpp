@@ -1,0 +1,33 @@
+#pragma once
+// A real nginx serving a folder on a free loopback port, with its own configuration,
+// pid and log files in a temporary folder; stopped when the object goes away.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.hpp"
+
+namespace vexmoor::testing {
+
+class NginxServer {
+ public:
+  // `extra` is added inside the server block (for example "max_ranges 0;").
+  explicit NginxServer(const std::filesystem::path& root, const std::string& extra = "");
+  ~NginxServer();
+  NginxServer(const NginxServer&) = delete;
+  NginxServer& operator=(const NginxServer&) = delete;
+
+  static bool available();
+  uint16_t port() const { return port_; }
+  std::string url(const std::string& path) const;
+
+ private:
+  TempDir dir_;
+  uint16_t port_ = 0;
+  pid_t pid_ = -1;
+};
+
+}  // namespace vexmoor::testing
