@@ -26,7 +26,8 @@ export async function startFixtureServer(distDir, routes = {}) {
     const route = routes[`${req.method} ${url.pathname}`];
     if (route) {
       const answer = typeof route === "function" ? route(req) : route;
-      const body = typeof answer.body === "string" ? answer.body : JSON.stringify(answer.body ?? {});
+      const body =
+        typeof answer.body === "string" || Buffer.isBuffer(answer.body) ? answer.body : JSON.stringify(answer.body ?? {});
       res.writeHead(answer.status ?? 200, { "content-type": answer.type ?? "application/json" });
       res.end(body);
       return;

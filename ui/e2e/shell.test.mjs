@@ -6,6 +6,9 @@ import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromiumMissing, launchBrowser } from "./browser.mjs";
 import { startFixtureServer } from "./fixtureServer.mjs";
+import { encodePng } from "../tools/png.mjs";
+
+const png = (w, h) => ({ body: encodePng(w, h, new Uint8Array(w * h * 4).fill(200)), type: "image/png" });
 
 const kUi = join(dirname(fileURLToPath(import.meta.url)), "..");
 const kDist = join(kUi, "dist");
@@ -156,6 +159,35 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
       await t.page.getByText("1,284 players online").waitFor();
       // Pictures (the Wiki entry's sprite) still load from the server; calls do not.
       assert.deepEqual(t.server.hits.filter((h) => h.includes("/api/") && !h.includes("/sprite/")), []);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test("sprite icons grow by a whole factor, uploaded pictures fit 32 px", async () => {
+    const ui = {
+      nav: [
+        { id: "a", label: "Sprite", target: { type: "screen", value: "home" }, icon: { type: "sprite", value: "7" } },
+        { id: "b", label: "Upload", target: { type: "screen", value: "vote" }, icon: { type: "upload", value: "big.png" } },
+      ],
+      strings: {},
+    };
+    const routes = {
+      ...online,
+      "GET /api/launcher/v2/ui": { body: ui },
+      "GET /api/launcher/v2/sprite/7.png": png(10, 7),
+      "GET /api/launcher/v2/ui/media/big.png": png(64, 48),
+    };
+    const t = await open(routes, { init: signedIn });
+    try {
+      await t.page.getByRole("button", { name: "Sprite" }).waitFor();
+      const sprite = t.page.getByRole("button", { name: "Sprite" }).locator("img");
+      await t.page.waitForFunction(() => document.querySelector(".navbtn img.pixel:not(.fit)")?.style.visibility !== "hidden");
+      assert.deepEqual(await sprite.evaluate((i) => [i.getBoundingClientRect().width, i.getBoundingClientRect().height]), [30, 21]);
+      const upload = t.page.getByRole("button", { name: "Upload" }).locator("img");
+      await upload.evaluate((i) => i.decode());
+      const box = await upload.evaluate((i) => [i.getBoundingClientRect().width, i.getBoundingClientRect().height, getComputedStyle(i).imageRendering]);
+      assert.deepEqual(box, [32, 24, "auto"]);
     } finally {
       await t.close();
     }
