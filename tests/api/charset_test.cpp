@@ -1,0 +1,59 @@
+// Answer bodies decoded with the charset the server names.
+
+#include <gtest/gtest.h>
+
+#include "api/charset.hpp"
+
+namespace vexmoor::api {
+namespace {
+
+struct CharsetCase {
+  const char* name;
+  const char* content_type;
+  std::optional<std::string> charset;
+};
+
+TEST(CharsetOf, ReadsTheParameterWhereverItIs) {
+  const CharsetCase cases[] = {
+      {"none", "application/json", std::nullopt},
+      {"plain", "text/html; charset=ISO-8859-1", "iso-8859-1"},
+      {"quoted", "text/plain;charset=\"Windows-1252\"", "windows-1252"},
+      {"after another parameter", "text/plain; format=flowed; Charset = UTF-8 ", "utf-8"},
+      {"empty value", "text/plain; charset=", std::nullopt},
+      {"name only inside another value", "text/plain; x=charset", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(charset_of(c.content_type), c.charset);
+  }
+}
+
+struct DecodeCase {
+  const char* name;
+  std::optional<std::string> charset;
+  std::string bytes;
+  std::string text;
+};
+
+TEST(DecodeBody, GivesUtf8WithBadBytesReplaced) {
+  const DecodeCase cases[] = {
+      {"no charset, valid UTF-8", std::nullopt, "caf\xC3\xA9", "caf\xC3\xA9"},
+      {"no charset, bad byte", std::nullopt, "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"UTF-8 named, bad byte", "utf-8", "\xC3", "\xEF\xBF\xBD"},
+      {"Latin-1", "iso-8859-1", "caf\xE9", "caf\xC3\xA9"},
+      {"Windows-1252 euro sign", "windows-1252", "\x80" "5", "\xE2\x82\xAC" "5"},
+      {"Windows-1252 undefined byte carries on", "windows-1252", "a\x81" "b",
+       "a\xEF\xBF\xBD" "b"},
+      {"Shift_JIS cut off at the end", "shift_jis", "a\x82", "a\xEF\xBF\xBD"},
+      {"UTF-16LE", "utf-16le", std::string("h\0i\0", 4), "hi"},
+      {"unknown charset read as UTF-8", "x-no-such-charset", "ok\xFF", "ok\xEF\xBF\xBD"},
+      {"empty body", "iso-8859-1", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decode_body(c.bytes, c.charset), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace vexmoor::api

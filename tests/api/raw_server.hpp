@@ -1,0 +1,211 @@
+#pragma once
+// An HTTP/1.1 server on a free 127.0.0.1 port with byte-level control over each answer:
+// canned bytes, a connection dropped mid-body, or an answer that never comes. It records
+// every request as it arrived on the wire and counts connections.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace vexmoor::testing {
+
+struct SeenRequest {
+  std::string method;
+  std::string target;
+  std::string head;  // request line and headers, as sent
+  std::string body;
+
+  // The value of the first header of that name (case-insensitive), or nothing.
+  std::optional<std::string> header(std::string_view name) const {
+    auto lower = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return s;
+    };
+    std::string wanted = lower(std::string(name)) + ":";
+    size_t pos = head.find("\r\n");
+    while (pos != std::string::npos && pos + 2 < head.size()) {
+      size_t end = head.find("\r\n", pos + 2);
+      std::string line = head.substr(pos + 2, end == std::string::npos ? end : end - pos - 2);
+      if (lower(line.substr(0, wanted.size())) == wanted) {
+        std::string value = line.substr(wanted.size());
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        return value;
+      }
+      pos = end;
+    }
+    return std::nullopt;
+  }
+};
+
+struct Reply {
+  std::string bytes;
+  enum class After { keep_open, close, hang } after = After::keep_open;
+};
+
+inline Reply http_reply(int status, std::string body, std::string content_type = "application/json") {
+  std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\n";
+  if (!content_type.empty()) head += "Content-Type: " + content_type + "\r\n";
+  head += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  return {head + body};
+}
+
+class RawServer {
+ public:
+  using Responder = std::function<Reply(const SeenRequest&)>;
+
+  explicit RawServer(Responder responder) : responder_(std::move(responder)) {
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listen_fd_, 64) != 0)
+      throw std::runtime_error("test server cannot listen");
+    socklen_t len = sizeof addr;
+    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    if (::pipe(stop_pipe_) != 0) throw std::runtime_error("pipe failed");
+    accept_thread_ = std::thread([this] { accept_loop(); });
+  }
+
+  ~RawServer() {
+    stopping_ = true;
+    ::close(stop_pipe_[1]);
+    accept_thread_.join();
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(mutex_);
+      workers.swap(workers_);
+    }
+    for (auto& w : workers) w.join();
+    ::close(listen_fd_);
+    ::close(stop_pipe_[0]);
+  }
+
+  RawServer(const RawServer&) = delete;
+  RawServer& operator=(const RawServer&) = delete;
+
+  uint16_t port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int connections() const { return connections_.load(); }
+  std::vector<SeenRequest> requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  // Waits for `fd` to be readable; false when the server is stopping.
+  bool wait_readable(int fd) const {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
+    while (true) {
+      int n = ::poll(fds, 2, -1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || (fds[1].revents & (POLLIN | POLLHUP))) return false;
+      return true;
+    }
+  }
+
+  void accept_loop() {
+    while (wait_readable(listen_fd_)) {
+      int fd = ::accept(listen_fd_, nullptr, nullptr);
+      if (fd < 0) continue;
+      ++connections_;
+      std::lock_guard lock(mutex_);
+      workers_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+
+  // One request from the connection, or nothing when it closed or the server stops.
+  std::optional<SeenRequest> read_request(int fd, std::string& buffer) const {
+    while (buffer.find("\r\n\r\n") == std::string::npos) {
+      if (!read_more(fd, buffer)) return std::nullopt;
+    }
+    size_t head_end = buffer.find("\r\n\r\n");
+    SeenRequest r;
+    r.head = buffer.substr(0, head_end);
+    size_t sp1 = r.head.find(' ');
+    size_t sp2 = r.head.find(' ', sp1 + 1);
+    r.method = r.head.substr(0, sp1);
+    r.target = r.head.substr(sp1 + 1, sp2 - sp1 - 1);
+    size_t length = 0;
+    if (auto cl = r.header("Content-Length")) length = std::stoul(*cl);
+    while (buffer.size() < head_end + 4 + length)
+      if (!read_more(fd, buffer)) return std::nullopt;
+    r.body = buffer.substr(head_end + 4, length);
+    buffer.erase(0, head_end + 4 + length);
+    return r;
+  }
+
+  bool read_more(int fd, std::string& buffer) const {
+    if (!wait_readable(fd)) return false;
+    char chunk[4096];
+    ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buffer.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+
+  void serve(int fd) {
+    std::string buffer;
+    while (auto request = read_request(fd, buffer)) {
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(*request);
+      }
+      Reply reply = responder_(*request);
+      if (!reply.bytes.empty()) (void)::send(fd, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+      if (reply.after == Reply::After::close) break;
+      if (reply.after == Reply::After::hang) {
+        // Keep the connection open, silent, until the server stops.
+        pollfd stop{stop_pipe_[0], POLLIN, 0};
+        while (::poll(&stop, 1, -1) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+    }
+    ::close(fd);
+  }
+
+  Responder responder_;
+  int listen_fd_ = -1;
+  int stop_pipe_[2] = {-1, -1};
+  uint16_t port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> connections_{0};
+  mutable std::mutex mutex_;
+  std::vector<SeenRequest> requests_;
+  std::vector<std::thread> workers_;
+  std::thread accept_thread_;
+};
+
+// A loopback port on which nothing listens: connections to it are refused.
+inline uint16_t refused_port() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+}  // namespace vexmoor::testing
