@@ -48,7 +48,9 @@ function texBrown() {
 }
 
 function texDark() {
-  const c = texture(64, hex("#1a150f"), 21, false);
+  // The joints between the cobbles are the page colour itself.
+  const c = new Canvas(64, 64);
+  c.rect(0, 0, 64, 64, hex("#1a150f"));
   // Faint cobbles: offset rows of rounded stones, a shade lighter than the ground.
   const r = rng(22);
   for (let row = 0; row < 4; row++) {
