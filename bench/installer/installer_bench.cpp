@@ -1,0 +1,62 @@
+// Drives the installer's download and unpack for bench/download.sh and bench/unpack.sh.
+//   installer_bench idle HOME
+//   installer_bench download HOME URL DEST SHA256
+//   installer_bench unpack HOME ZIP VERSION
+// Prints one line: seconds taken and, for downloads, the number of progress events.
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "installer/download.hpp"
+#include "installer/unpack.hpp"
+#include "lib/app.hpp"
+#include "platform/platform.hpp"
+
+using namespace vexmoor;
+
+int main(int argc, char** argv) {
+  std::vector<std::string> a(argv + 1, argv + argc);
+  if (a.size() < 2) {
+    std::cerr << "usage: installer_bench idle|download|unpack HOME ...\n";
+    return 2;
+  }
+  auto app = start_app({"-Dvexmoor.home=" + a[1]});
+  if (!app) {
+    std::cerr << app.error() << "\n";
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+
+  if (a[0] == "idle") {
+    std::printf("idle\n");
+    return 0;
+  }
+  if (a[0] == "download" && a.size() == 5) {
+    size_t events = 0;
+    installer::DownloadJob job{a[2], a[3], a[4], "bench file"};
+    auto done = installer::download_file(**app, job, [&](const installer::ProgressEvent&) { ++events; });
+    if (!done) {
+      std::cerr << done.error() << "\n";
+      return 1;
+    }
+    std::printf("%.3f %zu\n", seconds(), events);
+    return 0;
+  }
+  if (a[0] == "unpack" && a.size() == 4) {
+    auto done = installer::unpack_runtime(a[1], a[2], a[3], platform::java_executable_names());
+    if (!done) {
+      std::cerr << done.error() << "\n";
+      return 1;
+    }
+    std::printf("%.3f\n", seconds());
+    return 0;
+  }
+  std::cerr << "usage: installer_bench idle|download|unpack HOME ...\n";
+  return 2;
+}
