@@ -202,6 +202,21 @@ describe("browser host settings and profile", () => {
   });
 });
 
+describe("browser host continue to game", () => {
+  it.each([
+    ["signed in after a Play visit goes on", "play", "tok", 1],
+    ["signed out stays", "play", null, 0],
+    ["not from Play stays", "other", "tok", 0],
+  ])("%s", async (_name, after, token, replaced) => {
+    const t = env();
+    t.session.set(kKeys.after, after);
+    if (token) t.local.set(kKeys.session, token);
+    await createBrowserHost(t.env).continueToGame?.();
+    expect(t.events.replacedPage).toHaveLength(replaced);
+    if (after === "play") expect(t.session.has(kKeys.after)).toBe(false);
+  });
+});
+
 describe("browser host account calls and sign-out", () => {
   it("keeps the session out of the answer and stores it with the account", async () => {
     replies.set("POST /api/auth/account/sign-in", { body: { session: "s3", account: { username: "Ash", avatar_url: null }, twofa: false } });
