@@ -1,0 +1,36 @@
+#include "selfupdate/check.hpp"
+
+namespace vexmoor::selfupdate {
+namespace {
+
+Json or_null(const std::string& text) {
+  return text.empty() ? Json(nullptr) : Json(text);
+}
+
+}  // namespace
+
+Json check_for_update(App& app, const Result<Updater>& updater) {
+  Json answer = Json::object();
+  answer["current"] = kAppVersion;
+  answer["available"] = false;
+  answer["version"] = nullptr;
+  answer["notes"] = nullptr;
+  answer["date"] = nullptr;
+  answer["error"] = nullptr;
+  auto found = updater ? updater->check(kAppVersion)
+                       : Result<std::optional<PendingUpdate>>(fail(updater.error()));
+  if (!found) {
+    answer["error"] = kCheckFailed;
+    return answer;
+  }
+  if (!*found) return answer;
+  const PendingUpdate& update = **found;
+  answer["available"] = true;
+  answer["version"] = update.version;
+  answer["notes"] = or_null(update.notes);
+  answer["date"] = or_null(update.date);
+  app.pending_update.set(update);
+  return answer;
+}
+
+}  // namespace vexmoor::selfupdate

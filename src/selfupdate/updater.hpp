@@ -1,0 +1,34 @@
+#pragma once
+// What both commands build first: the feed address, the signing key and an HTTP
+// client whose time limit covers each whole request, body included.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/result.hpp"
+#include "lib/app.hpp"
+
+namespace vexmoor::selfupdate {
+
+inline constexpr std::chrono::seconds kRequestLimit{30};
+
+// The build's own feed address and signing key (base64 of a minisign public key file).
+std::string_view configured_endpoint();
+std::string_view configured_public_key();
+
+struct Updater {
+  std::string feed_url;
+  std::string public_key;
+  std::shared_ptr<http::Client> client;
+
+  // `public_key` defaults to the build's key; tests pass one made for them.
+  static Result<Updater> build(const LauncherConfig& config,
+                               std::optional<std::string> public_key = std::nullopt);
+
+  // Fetches the feed: nothing when it offers no version above `current`.
+  Result<std::optional<PendingUpdate>> check(std::string_view current) const;
+};
+
+}  // namespace vexmoor::selfupdate

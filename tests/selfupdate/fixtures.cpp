@@ -1,0 +1,144 @@
+#include "selfupdate/fixtures.hpp"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "base/json.hpp"
+#include "platform/platform.hpp"
+
+extern char** environ;
+
+namespace vexmoor::selfupdate::testing {
+
+std::string base64(std::string_view bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes, fs::perms perms) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  fs::permissions(path, perms);
+}
+
+int run(const std::vector<std::string>& argv) {
+  std::vector<std::string> words = argv;
+  std::vector<char*> args;
+  for (auto& w : words) args.push_back(w.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+SigningKey::SigningKey(fs::path dir) : dir_(std::move(dir)) {
+  fs::create_directories(dir_);
+  if (run({"minisign", "-G", "-W", "-f", "-p", (dir_ / "key.pub").string(), "-s",
+           (dir_ / "key.sec").string()}) != 0)
+    throw std::runtime_error("minisign could not make a key pair");
+}
+
+std::string SigningKey::public_key() const {
+  return base64(read_file(dir_ / "key.pub"));
+}
+
+std::string SigningKey::signature_file(const std::string& package, bool legacy,
+                                       const std::string& trusted_comment) const {
+  fs::path file = dir_ / "package.bin", sig = dir_ / "package.bin.minisig";
+  write_file(file, package);
+  std::vector<std::string> argv{"minisign", "-S",           "-s", (dir_ / "key.sec").string(),
+                                "-m",       file.string(),  "-x", sig.string(),
+                                "-t",       trusted_comment};
+  if (legacy) argv.push_back("-l");
+  if (run(argv) != 0) throw std::runtime_error("minisign could not sign");
+  return read_file(sig);
+}
+
+FeedServer::FeedServer() {
+  server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    Route route;
+    {
+      std::lock_guard lock(mutex_);
+      accepts_[req.path].push_back(req.get_header_value("Accept"));
+      auto it = routes_.find(req.path);
+      if (it == routes_.end()) {
+        res.status = 404;
+        return;
+      }
+      route = it->second;
+    }
+    res.status = route.status;
+    if (!route.chunked) {
+      res.set_content(route.body, "application/octet-stream");
+      return;
+    }
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [body = route.body](size_t offset, httplib::DataSink& sink) {
+                                       // Small pieces, so the download reports more than once.
+                                       if (offset < body.size()) {
+                                         size_t n = std::min<size_t>(1000, body.size() - offset);
+                                         sink.write(body.data() + offset, n);
+                                       } else {
+                                         sink.done();
+                                       }
+                                       return true;
+                                     });
+  });
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FeedServer::~FeedServer() {
+  server_.stop();
+  thread_.join();
+}
+
+void FeedServer::set(const std::string& path, Route route) {
+  std::lock_guard lock(mutex_);
+  routes_[path] = std::move(route);
+}
+
+std::vector<std::string> FeedServer::accepts(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto it = accepts_.find(path);
+  return it == accepts_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::string feed_json(const std::string& version, const std::string& url,
+                      const std::string& signature) {
+  Json feed = {
+      {"version", version},
+      {"notes", "Faster start."},
+      {"pub_date", "2026-12-01T10:00:00Z"},
+      {"platforms",
+       {{std::string(platform::kPlatformName), {{"url", url}, {"signature", signature}}}}}};
+  return feed.dump();
+}
+
+}  // namespace vexmoor::selfupdate::testing

@@ -1,0 +1,260 @@
+// The install on a copy of the launcher in a temporary folder: download, verify, replace, start.
+
+#include "selfupdate/install.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "selfupdate/commands.hpp"
+#include "selfupdate/fixtures.hpp"
+#include "support/test_app.hpp"
+
+namespace vexmoor::selfupdate {
+namespace {
+
+using testing::feed_json;
+using testing::FeedServer;
+using testing::read_file;
+using testing::Route;
+using testing::SigningKey;
+using testing::write_file;
+using vexmoor::testing::TempDir;
+using vexmoor::testing::TestApp;
+
+const std::string kOldLauncher = "#!/bin/sh\necho old launcher\n";
+// The new launcher writes the arguments it was started with beside itself.
+const std::string kNewLauncher =
+    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n";
+const std::vector<std::string> kArgs{"-Dvexmoor.home=/tmp/x y", "--vexmoor.mock=true"};
+
+class HidingHost : public vexmoor::testing::RecordingHost {
+ public:
+  void hide_main_window() override { ++hidden; }
+  std::atomic<int> hidden{0};
+};
+
+std::vector<std::string> folder_names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int wait_exit(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Install : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keys_ = new TempDir;
+    trusted_ = new SigningKey(keys_->path() / "trusted");
+    other_ = new SigningKey(keys_->path() / "other");
+  }
+  static void TearDownTestSuite() {
+    delete trusted_;
+    delete other_;
+    delete keys_;
+  }
+
+  Install() : app({"-Dvexmoor.launcherfeed=" + server.url("/feed.json")}) {
+    app.app->host = &host;
+    register_commands(app.table);
+    fs::create_directories(folder.path() / "bin");
+    write_file(launcher(), kOldLauncher, fs::perms(0755));
+  }
+
+  fs::path launcher() const { return folder.path() / "bin" / "vexmoor-launcher"; }
+
+  void offer(const std::string& package, const std::string& signature, bool chunked = false) {
+    server.set("/feed.json", {200, feed_json("2.0.35", server.url("/pkg"), signature)});
+    server.set("/pkg", {200, package, chunked});
+  }
+
+  // Runs the install with the test key; the started launcher is waited for.
+  Status install() {
+    auto updater = Updater::build(app.app->config, trusted_->public_key());
+    if (!updater) return fail(updater.error());
+    InstallPlan plan{{launcher(), kArgs}, platform::StartWhen::at_once, [this](int pid) {
+                       finished = true;
+                       exit_code = wait_exit(pid);
+                     }};
+    return install_update(*app.app, *updater, plan);
+  }
+
+  std::vector<Json> progress() const {
+    std::vector<Json> events;
+    for (const auto& e : host.events())
+      if (e.name == "progress") events.push_back(e.payload);
+    return events;
+  }
+
+  // Nothing happened to the installed launcher and nothing was left beside it.
+  void expect_unchanged() {
+    EXPECT_EQ(read_file(launcher()), kOldLauncher);
+    EXPECT_EQ(folder_names(folder.path() / "bin"), std::vector<std::string>{"vexmoor-launcher"});
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(host.hidden, 0);
+  }
+
+  static TempDir* keys_;
+  static SigningKey* trusted_;
+  static SigningKey* other_;
+  FeedServer server;
+  TempDir folder;
+  HidingHost host;
+  TestApp app;
+  bool finished = false;
+  int exit_code = -1;
+};
+
+TempDir* Install::keys_;
+SigningKey* Install::trusted_;
+SigningKey* Install::other_;
+
+TEST_F(Install, VerifiedPackageReplacesTheLauncherAndStartsItWithTheSameArguments) {
+  std::string package = kNewLauncher + "# " + std::string(200'000, 'x') + "\n";
+  offer(package, trusted_->signature(package));
+
+  Status installed = install();  // no earlier check: the install checks itself
+  ASSERT_TRUE(installed.ok()) << installed.error();
+
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(read_file(launcher()), package);
+  EXPECT_NE(fs::status(launcher()).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(read_file(folder.path() / "bin" / "started.txt"), kArgs[0] + "\n" + kArgs[1] + "\n");
+  EXPECT_EQ(host.hidden, 1);
+  EXPECT_EQ(folder_names(folder.path() / "bin"),
+            (std::vector<std::string>{"started.txt", "vexmoor-launcher"}));
+  EXPECT_EQ(server.accepts("/pkg"), std::vector<std::string>{"application/octet-stream"});
+
+  auto events = progress();
+  ASSERT_GE(events.size(), 2u);
+  uint64_t last_done = 0;
+  for (size_t i = 0; i + 1 < events.size(); ++i) {
+    const Json& e = events[i];
+    EXPECT_EQ(e["task"], "launcher");
+    EXPECT_EQ(e["phase"], "download");
+    EXPECT_TRUE(e["file"].is_null());
+    EXPECT_EQ(e["total"], package.size());
+    EXPECT_GT(e["done"].get<uint64_t>(), last_done);
+    EXPECT_EQ(e["message"], "Downloading launcher 2.0.35");
+    last_done = e["done"].get<uint64_t>();
+  }
+  EXPECT_EQ(last_done, package.size());
+  EXPECT_EQ(compact(events.back()),
+            R"({"task":"launcher","phase":"install","file":null,"done":0,"total":0,)"
+            R"("message":"Installing launcher 2.0.35..."})");
+  EXPECT_FALSE(app.app->pending_update.get().has_value());
+}
+
+TEST_F(Install, PackageWithoutLengthReportsTotalZero) {
+  std::string package = kNewLauncher + "# " + std::string(5'000, 'y') + "\n";
+  offer(package, trusted_->signature(package), /*chunked=*/true);
+
+  ASSERT_TRUE(install().ok());
+  auto events = progress();
+  ASSERT_GE(events.size(), 3u);  // several pieces, then the install step
+  for (size_t i = 0; i + 1 < events.size(); ++i) EXPECT_EQ(events[i]["total"], 0) << i;
+  EXPECT_EQ(events[events.size() - 2]["done"], package.size());
+  EXPECT_EQ(read_file(launcher()), package);
+}
+
+TEST_F(Install, UsesTheUpdateFoundByTheCheck) {
+  offer(kNewLauncher, trusted_->signature(kNewLauncher));
+  auto checked = app.call("launcher_update_check");
+  ASSERT_TRUE(checked.ok());
+  ASSERT_EQ((*checked)["available"], true);
+  server.set("/feed.json", {500, "gone"});  // the install must not need the feed again
+
+  Status installed = install();
+  ASSERT_TRUE(installed.ok()) << installed.error();
+  EXPECT_EQ(read_file(launcher()), kNewLauncher);
+  EXPECT_EQ(server.accepts("/feed.json").size(), 1u);
+}
+
+TEST_F(Install, BadSignaturesChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string served;     // the package bytes the server sends
+    std::string signature;  // as the feed carries it
+    std::string error;
+  };
+  const std::string tampered = kNewLauncher + "rm -rf \"$HOME\"\n";
+  std::string comment_file = trusted_->signature_file(kNewLauncher);
+  // The signed line, not the "untrusted comment" above it.
+  size_t line = comment_file.find("\ntrusted comment: ");
+  comment_file.insert(line + 18, "x");
+  const Case cases[] = {
+      {"OtherKey", kNewLauncher, other_->signature(kNewLauncher),
+       "The update was signed with a different key than this launcher trusts."},
+      {"TamperedPackage", tampered, trusted_->signature(kNewLauncher),
+       "The update's signature does not match the downloaded package."},
+      {"TamperedTrustedComment", kNewLauncher, testing::base64(comment_file),
+       "The update's trusted comment does not match its signature."},
+      {"Legacy", kNewLauncher, trusted_->signature(kNewLauncher, /*legacy=*/true),
+       "The update's signature uses the legacy minisign format, which is not accepted."},
+      {"NotBase64", kNewLauncher, "%%%", "The update's signature is not valid base64."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(launcher(), kOldLauncher, fs::perms(0755));
+    fs::remove(folder.path() / "bin" / "started.txt");
+    offer(c.served, c.signature);
+    Status installed = install();
+    EXPECT_EQ(installed.ok() ? "installed" : installed.error(), c.error);
+    expect_unchanged();
+    EXPECT_FALSE(fs::exists(folder.path() / "bin" / "started.txt"));
+  }
+}
+
+TEST_F(Install, RefusedDownloadNamesTheStatus) {
+  server.set("/feed.json", {200, feed_json("2.0.35", server.url("/missing"), "c2ln")});
+  // A signature that parses, so the download is reached.
+  server.set("/feed.json",
+             {200, feed_json("2.0.35", server.url("/missing"), trusted_->signature("p"))});
+  Status installed = install();
+  EXPECT_EQ(installed.ok() ? "installed" : installed.error(),
+            "Download request failed with status: 404 Not Found");
+  expect_unchanged();
+  EXPECT_TRUE(progress().empty());
+}
+
+TEST_F(Install, UnreachablePackageFails) {
+  server.set("/feed.json",
+             {200, feed_json("2.0.35", "http://127.0.0.1:1/pkg", trusted_->signature("p"))});
+  Status installed = install();
+  ASSERT_FALSE(installed.ok());
+  EXPECT_TRUE(installed.error().starts_with("Couldn't download the launcher update: "))
+      << installed.error();
+  expect_unchanged();
+}
+
+TEST_F(Install, FolderThatCannotBeWrittenFailsClearly) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  offer(kNewLauncher, trusted_->signature(kNewLauncher));
+  fs::permissions(folder.path() / "bin", fs::perms(0555));
+  Status installed = install();
+  fs::permissions(folder.path() / "bin", fs::perms(0755));
+  EXPECT_EQ(installed.ok() ? "installed" : installed.error(),
+            "Couldn't save the launcher update: Permission denied.");
+  expect_unchanged();
+}
+
+TEST_F(Install, FailedInstallConsumesThePendingUpdate) {
+  offer(kNewLauncher, other_->signature(kNewLauncher));
+  ASSERT_TRUE(app.call("launcher_update_check").ok());
+  ASSERT_TRUE(app.app->pending_update.get().has_value());
+  EXPECT_FALSE(install().ok());
+  EXPECT_FALSE(app.app->pending_update.get().has_value());
+}
+
+}  // namespace
+}  // namespace vexmoor::selfupdate
