@@ -2,33 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
+#include "api/cli_run.hpp"
 #include "api/raw_server.hpp"
-#include "support/temp_dir.hpp"
 
 namespace vexmoor::testing {
 namespace {
-
-struct CliRun {
-  int exit_code;
-  std::string out;
-};
-
-// Arguments are single-quoted for the shell; none of ours contain a quote.
-CliRun run_cli(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = "HOME='" + dir.path().string() + "' '" VEXMOOR_BINARY_DIR "/vexmoor-cli'";
-  command += " '-Dvexmoor.home=" + (dir / "home").string() + "'";
-  for (const auto& a : args) command += " '" + a + "'";
-  command += " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 TEST(Cli, ApiRequestAnswersStatusAndBody) {
   RawServer server([](const SeenRequest& r) { return http_reply(200, R"({"seen":")" + r.target + "\"}"); });
