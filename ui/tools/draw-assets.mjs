@@ -424,6 +424,84 @@ function featuredArt() {
   return c.scaled(4);
 }
 
+// The slot of a chosen card: the same well, rimmed in gold.
+function slotChosen() {
+  return rings(18, [
+    [hex("#0b0805"), hex("#0b0805")],
+    [hex("#ffb000"), hex("#ffd84a")],
+    [hex("#b07000"), hex("#e0a020")],
+    [hex("#2b2419"), hex("#2b2419")],
+    [hex("#2b2419"), hex("#2b2419")],
+    [hex("#2b2419"), hex("#2b2419")],
+  ]);
+}
+
+// Pictures of the two looks offered at Play. Each scene is drawn once at
+// 160x90; high detail adds lighting and texture, low detail is the flat scene
+// at half resolution, scaled back up.
+function lookScene(kind, detail) {
+  const c = new Canvas(160, 90);
+  const today = kind === "standard";
+  sky(c, hex(today ? "#2a5aa8" : "#1c1030"), hex(today ? "#a8d8f0" : "#f0a048"), 58);
+  if (today) {
+    for (const [x, y, w] of [[20, 14, 26], [96, 9, 34], [130, 22, 20]]) {
+      c.rect(x, y, w, 4, hex("#ffffff", 220));
+      c.rect(x + 4, y - 3, w - 10, 3, hex("#ffffff", 220));
+      if (detail) c.rect(x + 2, y + 4, w - 4, 1, hex("#c0d8ec"));
+    }
+    c.disc(138, 12, 6, hex("#fff8c0"));
+  } else {
+    stars(c, 40, 30, 71);
+    c.disc(34, 40, 12, hex("#ffcc66"));
+    if (detail) c.disc(34, 40, 16, hex("#ffcc66", 50));
+  }
+  ridge(c, 48, 5, 0.05, today ? 61 : 72, hex(today ? "#5a7a9a" : "#4a2a4a"));
+  ridge(c, 58, 4, 0.07, today ? 62 : 73, hex(today ? "#3c8a3c" : "#3a2a30"));
+  // A keep on the hill, its banner in the wind.
+  const wall = hex(today ? "#9a9486" : "#5a4e5a");
+  const dark = hex(today ? "#6a6458" : "#3a3040");
+  const lit = hex(today ? "#3a3630" : "#ffb84a");
+  c.rect(92, 36, 30, 24, wall);
+  for (let i = 92; i < 122; i += 4) c.rect(i, 34, 2, 2, wall);
+  tower(c, 86, 60, 8, 34, wall, lit);
+  tower(c, 120, 60, 8, 30, wall, lit);
+  c.rect(104, 48, 6, 12, dark);
+  c.rect(89, 16, 1, 10, hex("#2a2a2a"));
+  c.rect(90, 16, 6, 4, hex(today ? "#c02828" : "#ffb000"));
+  if (detail) {
+    c.rect(92, 36, 1, 24, hex("#ffffff", 40));
+    for (let y = 40; y < 60; y += 4) for (let x = 94 + (y % 8 ? 2 : 0); x < 122; x += 6) c.rect(x, y, 3, 1, dark);
+  }
+  // Path and foreground grass.
+  const r = rng(today ? 63 : 74);
+  for (let y = 66; y < 90; y++) {
+    for (let x = 0; x < c.w; x++) {
+      const base = today ? (r() < 0.15 ? hex("#2f7a2a") : hex("#3c9a34")) : r() < 0.15 ? hex("#20301c") : hex("#2c3c22");
+      c.set(x, y, base);
+    }
+    const mid = 104 + (y - 66) * 1.6;
+    c.rect(Math.round(mid - (y - 60) * 0.8), y, Math.round((y - 60) * 1.6), 1, hex(today ? "#c8a870" : "#7a6040"));
+  }
+  if (detail) {
+    for (let i = 0; i < 70; i++) {
+      const x = Math.floor(r() * c.w), y = 68 + Math.floor(r() * 20);
+      c.set(x, y, hex(today ? "#7ad060" : "#5a7a3a"));
+      c.set(x, y - 1, hex(today ? "#a0e880" : "#7a9a4a", 160));
+    }
+    if (!today) for (let y = 0; y < 90; y++) for (let x = 0; x < 160; x++) if ((x + y) % 3 === 0 && y > 50) c.set(x, y, hex("#ff9030", 14));
+  }
+  // A traveller on the path.
+  c.rect(70, 72, 3, 7, hex(today ? "#3050a0" : "#602040"));
+  c.rect(70, 69, 3, 3, hex("#f0c8a0"));
+  c.rect(69, 79, 2, 3, hex("#2a1a10"));
+  c.rect(72, 79, 2, 3, hex("#2a1a10"));
+  c.rect(73, 70, 1, 10, hex("#cccccc"));
+  if (detail) return c.scaled(4);
+  const half = new Canvas(80, 45);
+  for (let y = 0; y < 45; y++) for (let x = 0; x < 80; x++) half.set(x, y, c.get(x * 2, y * 2));
+  return half.scaled(8);
+}
+
 function characterBase() {
   const c = new Canvas(16, 32);
   c.sprite(
@@ -473,6 +551,7 @@ save("ui/tex_brown", texBrown());
 save("ui/tex_dark", texDark());
 save("ui/frame9c", panelFrame());
 save("ui/slot9c", slotFrame());
+save("ui/slot9c_chosen", slotChosen());
 save("ui/stone9", stoneButton(hex("#5b5347"), hex("#8e8373"), hex("#37312a"), 61));
 save("ui/stone9_red", stoneButton(hex("#6e2a1e"), hex("#b8583e"), hex("#3a120c"), 62));
 save("ui/btn-green-edge", greenEdge());
@@ -495,6 +574,16 @@ save("art/sidebar-art", sidebarArt());
 // The sign-in picture ships as JPEG; ImageMagick turns our PNG into one.
 execFileSync("convert", [join(kOut, "art/sidebar-art.png"), "-quality", "90", join(kOut, "art/sidebar-art.jpg")]);
 rmSync(join(kOut, "art/sidebar-art.png"));
+
+// The looks' pictures ship as lossless WebP.
+for (const [kind, name] of [["standard", "standard"], ["2011", "2011"]]) {
+  for (const [detail, suffix] of [[true, "hd"], [false, "ld"]]) {
+    const base = `art/visuals-${name}-${suffix}`;
+    save(base, lookScene(kind, detail));
+    execFileSync("convert", [join(kOut, `${base}.png`), "-define", "webp:lossless=true", join(kOut, `${base}.webp`)]);
+    rmSync(join(kOut, `${base}.png`));
+  }
+}
 
 // The pixel font (SIL Open Font License), unwrapped from WOFF to TrueType.
 const fontDir = join(kRoot, "node_modules", "@fontsource", "pixelify-sans");

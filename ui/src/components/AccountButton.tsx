@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { nameAsShown } from "../shell/names";
-import { signedOutFields } from "../shell/state";
+import { signOut } from "../screens/account/account";
 import { usePage, usePageState } from "../shell/usePage";
 
 function Avatar({ url, type, name }: { url: string | null; type: string | null; name: string }) {
@@ -54,10 +54,7 @@ export function AccountButton() {
             class="menu-item"
             onClick={() => {
               setOpen(false);
-              void page.host
-                .signOut()
-                .catch(() => {})
-                .finally(() => page.store.update(signedOutFields()));
+              void signOut(page);
             }}
           >
             Sign out

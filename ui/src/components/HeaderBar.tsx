@@ -3,6 +3,7 @@ import { groupNumber } from "../shell/format";
 import { usePage, usePageState } from "../shell/usePage";
 import { AccountButton } from "./AccountButton";
 import { TokenIcon } from "./TokenIcon";
+import { installLauncherUpdate } from "../screens/play/actions";
 
 export function tokenBalanceText(tokens: number | null): string {
   return tokens === null ? "— tokens" : `${groupNumber(tokens)} tokens`;
@@ -17,7 +18,7 @@ export function HeaderBar({ title, balance }: { title: ComponentChildren; balanc
       <h1 class="header-title bold orange">{title}</h1>
       <div class="header-right">
         {launcherUpdate?.available && !launcherUpdating && (
-          <button class="btn-small" onClick={() => void page.host.installLauncherUpdate().catch((e) => page.toaster.show(String(e.message ?? e)))}>
+          <button class="btn-small" onClick={() => void installLauncherUpdate(page)}>
             Launcher {launcherUpdate.version ?? ""} ready - restart
           </button>
         )}

@@ -5,6 +5,8 @@ import { ToastLine } from "../components/Toast";
 import { HomeScreen } from "../screens/home/HomeScreen";
 import { Placeholder } from "../screens/Placeholder";
 import { SignInScreen } from "../screens/signin/SignInScreen";
+import { SettingsScreen } from "../screens/settings/SettingsScreen";
+import { LauncherOverlay } from "../screens/play/LauncherOverlay";
 import { screenFor, type ScreenId } from "./routes";
 import { usePageState } from "./usePage";
 
@@ -27,6 +29,7 @@ const kScreenTitles: Record<ScreenId, string> = {
 function Main({ route }: { route: string }) {
   const screen = screenFor(route);
   if (screen.id === "home") return <HomeScreen />;
+  if (screen.id === "settings") return <SettingsScreen />;
   return <Placeholder title={kScreenTitles[screen.id]} />;
 }
 
@@ -52,6 +55,7 @@ export function App() {
         <Body />
       </div>
       <Dialog />
+      <LauncherOverlay />
       <ToastLine />
     </div>
   );

@@ -1,10 +1,11 @@
 import { createApiClient } from "../api/client";
 import { kMockSession, kSignedOutSession } from "../api/mockData";
 import { kDownWorld, nextPollDelay } from "../api/worldStatus";
-import { ApiError } from "../api/apiError";
 import type { Page } from "./page";
 import { applyServerUi } from "./uiConfig";
 import { signedOutFields } from "./state";
+import { loadAccountData } from "../screens/account/account";
+import { checkLauncher, onClientExit, updateAtStart } from "../screens/play/actions";
 
 const log = (what: string, error: unknown) => console.warn(`${what}:`, error instanceof Error ? error.message : error);
 
@@ -42,27 +43,6 @@ export async function loadClientState(page: Page): Promise<void> {
   }
 }
 
-export async function checkLauncherUpdate(page: Page): Promise<void> {
-  try {
-    page.store.update({ launcherUpdate: await page.host.checkLauncherUpdate() });
-  } catch (error) {
-    log("Launcher update check failed", error);
-  }
-}
-
-export async function loadBalance(page: Page): Promise<void> {
-  try {
-    const wallet = await page.api.wallet();
-    if (wallet) page.store.update({ tokens: wallet.tokens, paidTokens: wallet.paidTokens });
-  } catch (error) {
-    if (error instanceof ApiError && error.status === 401 && page.store.get().session.signedIn) {
-      await sessionEnded(page);
-      return;
-    }
-    log("Balance could not be loaded", error);
-  }
-}
-
 /** A 401 while signed in: sign the page out and say why. */
 export async function sessionEnded(page: Page): Promise<void> {
   try {
@@ -92,16 +72,14 @@ export async function startUp(page: Page, search: string = window.location.searc
     if (event.task === "launcher") store.update({ launcherUpdating: event });
     else store.update({ progress: event.phase === "done" || event.phase === "error" ? null : event });
   });
-  host.onClientExit(() => {
-    void loadClientState(page);
-  });
+  host.onClientExit(() => onClientExit(page));
 
   pollWorld(page);
   void loadUiConfig(page);
-  if (session.signedIn) void loadBalance(page);
+  if (session.signedIn) void loadAccountData(page);
 
-  void checkLauncherUpdate(page);
-  void loadClientState(page);
+  void checkLauncher(page, true);
+  void loadClientState(page).then(() => updateAtStart(page));
 
   page.every(60_000, () => loadUiConfig(page));
   page.every(5 * 60_000, () => {
@@ -109,5 +87,5 @@ export async function startUp(page: Page, search: string = window.location.searc
     if (s.busy !== null || s.client?.running) return;
     return loadClientState(page);
   });
-  if (host.host === "launcher") page.every(5 * 60_000, () => checkLauncherUpdate(page));
+  if (host.host === "launcher") page.every(5 * 60_000, () => checkLauncher(page, false));
 }

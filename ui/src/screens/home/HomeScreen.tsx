@@ -1,7 +1,7 @@
 import { HeaderBar } from "../../components/HeaderBar";
 import { WorldStatus } from "../../components/WorldStatus";
 import { usePage } from "../../shell/usePage";
-import { PlayPanel } from "./PlayPanel";
+import { PlayPanel } from "../play/PlayPanel";
 
 export function HomeScreen() {
   const page = usePage();

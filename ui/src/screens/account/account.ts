@@ -1,0 +1,214 @@
+// What the page does around an account: after any sign-in, loading the
+// account's characters and balance, the questions it asks once, signing out.
+import { ApiError } from "../../api/apiError";
+import { kMockSession } from "../../api/mockData";
+import type { JsonObject } from "../../contract";
+import { visitExtras } from "../../host/webClient";
+import type { Page } from "../../shell/page";
+import { sessionEnded } from "../../shell/startup";
+import { signedOutFields, type Account } from "../../shell/state";
+import { deviceLabel, upperFirst } from "../signin/rules";
+import { claimCreatorCode, creatorCode, linkCode, profiles } from "./calls";
+import { storeDeviceTrust } from "./deviceTrust";
+
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const mocked = (page: Page) => page.api.mock !== false;
+const message = (e: unknown) => (e instanceof Error ? e.message : String(e));
+
+export function thisDeviceLabel(page: Page): string {
+  return deviceLabel(globalThis.navigator?.userAgent ?? "", page.host.host);
+}
+
+/** The body of an account call: the form's fields and what every sign-in carries. */
+export function accountBody(page: Page, fields: JsonObject): JsonObject {
+  return { ...fields, label: thisDeviceLabel(page), via: "launcher", ...visitExtras() };
+}
+
+const numberOr = (v: unknown, previous: number | null) => (typeof v === "number" ? v : previous);
+
+function asAccount(v: unknown): Account | null {
+  if (!v || typeof v !== "object") return null;
+  const a = v as Record<string, unknown>;
+  return {
+    id: typeof a["id"] === "number" || typeof a["id"] === "string" ? (a["id"] as number | string) : 0,
+    username: typeof a["username"] === "string" ? a["username"] : "",
+    avatar_url: typeof a["avatar_url"] === "string" ? a["avatar_url"] : null,
+    type: typeof a["type"] === "string" ? a["type"] : "discord",
+  };
+}
+
+export interface Character {
+  account_id?: number;
+  login_username: string;
+  display_name?: string;
+  [field: string]: unknown;
+}
+
+function characters(v: unknown): Character[] {
+  return Array.isArray(v) ? v.filter((c): c is Character => !!c && typeof c === "object" && typeof c.login_username === "string") : [];
+}
+
+async function endedOr(page: Page, error: unknown): Promise<boolean> {
+  if (error instanceof ApiError && error.status === 401 && page.store.get().session.signedIn) {
+    await sessionEnded(page);
+    return true;
+  }
+  console.warn("Account data could not be loaded:", message(error));
+  return false;
+}
+
+export async function loadProfiles(page: Page): Promise<void> {
+  let answer: Record<string, unknown>;
+  try {
+    answer = await profiles(page.api);
+  } catch (error) {
+    await endedOr(page, error);
+    return;
+  }
+  const s = page.store.get();
+  const list = characters(answer["profiles"]);
+  const wanted = [s.profile, s.session.lastProfile];
+  const chosen = wanted.map((name) => list.find((c) => c.login_username === name)).find((c) => c) ?? list[0];
+  page.store.update({
+    account: asAccount(answer["discord"]),
+    profiles: list,
+    profile: chosen?.login_username ?? null,
+    tokens: numberOr(answer["tokens"], s.tokens),
+    paidTokens: numberOr(answer["paid_tokens"], s.paidTokens),
+  });
+  if ("tokens" in answer) return;
+  try {
+    const wallet = await page.api.wallet();
+    if (wallet) {
+      const now = page.store.get();
+      page.store.update({ tokens: wallet.tokens ?? now.tokens, paidTokens: wallet.paidTokens ?? now.paidTokens });
+    }
+  } catch (error) {
+    await endedOr(page, error);
+  }
+}
+
+/** After every sign-in and at start when signed in. */
+export async function loadAccountData(page: Page): Promise<void> {
+  await loadProfiles(page);
+  if (!page.store.get().session.signedIn) return;
+  void askCreatorCode(page);
+}
+
+export function chooseProfile(page: Page, login: string): void {
+  page.store.update({ profile: login });
+  page.host.saveLastProfile(login).catch((e) => console.warn("Last character not saved:", message(e)));
+}
+
+const creatorMarker = (id: number | string) => `vexmoor.creatorAsked.${id}`;
+
+const kCreatorBody =
+  "Did a streamer, a video or a site send you to Vexmoor? Enter their creator code so they get the credit. It changes nothing for you.\n\n" +
+  "No code? Just skip this. You can also type ::creator <code> in game during your first two weeks.";
+
+/** The creator code question: once per account and computer. */
+export async function askCreatorCode(page: Page, failure?: string): Promise<void> {
+  const account = page.store.get().account;
+  if (!account) return;
+  const marker = creatorMarker(account.id);
+  if (failure === undefined) {
+    if (page.local.get(marker) !== null) return;
+    let answer;
+    try {
+      answer = await creatorCode(page.api);
+    } catch {
+      return;
+    }
+    if (!answer || answer["eligible"] !== true) return;
+  }
+  page.local.set(marker, "1");
+  page.openDialog({
+    title: "Got a creator code?",
+    body: failure === undefined ? kCreatorBody : `${upperFirst(failure)}.\n\n${kCreatorBody}`,
+    input: { placeholder: "Creator code", maxLength: 24 },
+    confirm: "Add code",
+    cancel: "Skip",
+    onConfirm: (code) => {
+      if (code.trim() === "") return;
+      claimCreatorCode(page.api, code)
+        .then((text) => page.toaster.show(text))
+        .catch((e) => void askCreatorCode(page, message(e)));
+    },
+  });
+}
+
+export async function linkCharacter(page: Page): Promise<void> {
+  const title = "Link an existing character";
+  try {
+    const code = await linkCode(page.api);
+    page.openDialog({
+      title,
+      body: "Log in on the character you want to link, then type this in the chat. The code works once and expires in 10 minutes.",
+      code: `::discord ${code}`,
+    });
+  } catch (e) {
+    page.openDialog({ title, body: message(e) });
+  }
+}
+
+export async function signOut(page: Page): Promise<void> {
+  try {
+    await page.host.signOut();
+  } catch (e) {
+    console.warn("Sign-out:", message(e));
+  }
+  page.store.update({ ...signedOutFields(), store: null, myShop: null });
+  page.go("/home");
+}
+
+async function reloadSession(page: Page, username: string | null) {
+  const session = mocked(page) ? { ...kMockSession } : await page.host.session();
+  page.store.update({ session: { ...session, signedIn: true, username: username ?? session.username }, signInError: null });
+}
+
+async function continueToGame(page: Page) {
+  await page.host.continueToGame?.().catch((e) => console.warn("Continue to game:", message(e)));
+}
+
+const kSecureBody =
+  "Your Vexmoor account is protected only by its password. Turn on two-factor authentication: a code from an authenticator app on your phone is then needed to log in, so a stolen password is not enough.\n\n" +
+  "It takes a minute and we strongly recommend it.";
+
+/** The steps after an account call succeeded. */
+export async function afterAccountCall(page: Page, answer: JsonObject): Promise<void> {
+  const account = asAccount(answer["account"]);
+  if (!account) return;
+  if (typeof answer["device_trust"] === "string" && answer["device_trust"] !== "") {
+    storeDeviceTrust(page.local, account.id, answer["device_trust"]);
+  }
+  await reloadSession(page, account.username || null);
+  page.store.update({ account });
+  await loadAccountData(page);
+  if (answer["twofa_enabled"] === true) {
+    await continueToGame(page);
+    return;
+  }
+  page.openDialog({
+    title: "Secure your account",
+    body: kSecureBody,
+    confirm: "Set up now",
+    cancel: "Later",
+    onConfirm: () => page.go("/settings"),
+    onCancel: () => void continueToGame(page),
+  });
+}
+
+/** Discord sign-in from the page. */
+export async function discordSignIn(page: Page): Promise<void> {
+  page.store.update({ busy: "signin", signInError: null, signInUrl: null });
+  try {
+    if (mocked(page)) await pause(600);
+    else await page.host.signIn((url) => page.store.update({ signInUrl: url }));
+    await reloadSession(page, null);
+    await loadAccountData(page);
+  } catch (e) {
+    page.store.update({ signInError: message(e) });
+  } finally {
+    page.store.update({ busy: null });
+  }
+}
