@@ -5,7 +5,7 @@ import type { AddressInfo } from 'node:net';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { Accounts, newAccount, publicAccount } from './accounts.js';
-import { sampleRenders } from './art.js';
+import { sampleRenders, spritePng } from './art.js';
 import { DiscordStandIn, avatarSvg, kDiscordClientId } from './discord.js';
 import { Feed, sendFile } from './feed.js';
 import { type Ctx, HttpError, Reply, Router, badRequest, bearerOf, flag, readBody, readJson, sendError, sendJson, text } from './http.js';
@@ -198,6 +198,12 @@ export async function startServer(options: ServerOptions): Promise<DemoServer> {
   api.get('/launcher/status', () => ({ players: playersOnline(clock()), updating: false, world: 'Hollowmere' }));
 
   api.get('/launcher/v2/ui', () => ({ nav: kNavigation, strings: kStrings }));
+
+  api.get(/^\/launcher\/v2\/sprite\/(?<id>\d{1,6})\.png$/, (ctx) => {
+    const png = spritePng(ctx.params.id);
+    if (!png) throw new HttpError(404, 'No such sprite.');
+    return new Reply(200, png, { 'Content-Type': 'image/png', 'Cache-Control': 'public, max-age=86400' });
+  });
 
   api.get('/auth/profiles', (ctx) => {
     const account = accounts.requireSession(ctx.bearer);

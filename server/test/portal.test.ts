@@ -59,6 +59,15 @@ describe('page and core calls', () => {
     assert.equal(typeof r.json.strings, 'object');
   });
 
+  it('serves the wiki book sprite of the built-in navigation as a PNG', async () => {
+    const res = await fetch(`${s.base}/launcher/v2/sprite/1094.png`);
+    assert.equal(res.status, 200);
+    assert.equal(res.headers.get('content-type'), 'image/png');
+    const png = Buffer.from(await res.arrayBuffer());
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.equal((await fetch(`${s.base}/launcher/v2/sprite/1.png`)).status, 404);
+  });
+
   it('profiles list characters with stats, and the balance', async () => {
     const r = await s.call('GET', '/auth/profiles', undefined, token);
     assert.equal(r.status, 200);
