@@ -100,6 +100,19 @@ export function chooseProfile(page: Page, login: string): void {
   page.host.saveLastProfile(login).catch((e) => console.warn("Last character not saved:", message(e)));
 }
 
+// The page shows one dialog at a time: a question that comes up while
+// another dialog is open waits for it to close.
+function dialogClosed(page: Page): Promise<void> {
+  if (page.store.get().dialog === null) return Promise.resolve();
+  return new Promise((resolve) => {
+    const stop = page.store.subscribe((s) => {
+      if (s.dialog !== null) return;
+      stop();
+      resolve();
+    });
+  });
+}
+
 const creatorMarker = (id: number | string) => `vexmoor.creatorAsked.${id}`;
 
 const kCreatorBody =
@@ -121,6 +134,7 @@ export async function askCreatorCode(page: Page, failure?: string): Promise<void
     }
     if (!answer || answer["eligible"] !== true) return;
   }
+  await dialogClosed(page);
   page.local.set(marker, "1");
   page.openDialog({
     title: "Got a creator code?",

@@ -1,0 +1,134 @@
+// A Vexmoor account from the page, in Chromium against the demo server:
+// register, recovery codes, two-factor on with a real authenticator code,
+// signing out and in with the code step, and two-factor off again.
+import assert from "node:assert/strict";
+import { createHmac } from "node:crypto";
+import { mkdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { chromiumMissing, launchBrowser } from "./browser.mjs";
+import { demoServerMissing, startDemoServer } from "./demoServer.mjs";
+
+const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
+const skip = chromiumMissing() ?? demoServerMissing();
+
+// What an authenticator app shows: RFC 6238, SHA-1, 6 digits, 30 s steps.
+function base32(text) {
+  const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+  let bits = "";
+  for (const ch of text.replace(/[\s=]/g, "").toUpperCase()) bits += alphabet.indexOf(ch).toString(2).padStart(5, "0");
+  const bytes = [];
+  for (let i = 0; i + 8 <= bits.length; i += 8) bytes.push(parseInt(bits.slice(i, i + 8), 2));
+  return Buffer.from(bytes);
+}
+function totp(secret, step) {
+  const counter = Buffer.alloc(8);
+  counter.writeBigUInt64BE(BigInt(step));
+  const mac = createHmac("sha1", base32(secret)).update(counter).digest();
+  const at = mac[mac.length - 1] & 15;
+  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1_000_000).padStart(6, "0");
+}
+const stepNow = () => Math.floor(Date.now() / 30_000);
+
+describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
+  let browser;
+  let server;
+  before(async () => {
+    mkdirSync(kShots, { recursive: true });
+    server = await startDemoServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test("register, secure with two-factor, sign out and back in with a code, turn it off", async () => {
+    const page = await browser.context.newPage();
+    const name = `Tess${Date.now() % 100000}`;
+    const password = "lantern-hollow-42";
+    const dialog = (title) => page.getByRole("dialog", { name: title });
+    try {
+      await page.goto(`${server.base}/`);
+      await page.evaluate(() => localStorage.clear());
+      await page.reload();
+
+      // Register: a short password is refused before any request.
+      await page.getByRole("button", { name: "Create an account" }).click();
+      await page.getByLabel("Username (3 to 12 letters, numbers, spaces)").fill(name);
+      await page.getByLabel("Password (at least 8 characters)").fill("short12");
+      await page.getByLabel("Password again").fill("short12");
+      await page.getByRole("button", { name: "Create account" }).click();
+      await page.getByText("Passwords must be at least 8 characters long.").waitFor();
+      await page.getByLabel("Password (at least 8 characters)").fill(password);
+      await page.getByLabel("Password again").fill(password);
+      await page.getByLabel("Password again").press("Enter");
+
+      await page.getByRole("heading", { name: "Your recovery codes" }).waitFor();
+      const codes = await page.locator(".codes li").allInnerTexts();
+      assert.ok(codes.length > 0, "recovery codes shown");
+      await page.screenshot({ path: join(kShots, "account-recovery-codes-1280x830.png") });
+      await page.getByRole("button", { name: "I have saved them" }).click();
+
+      // Not yet protected: the page says so, and the creator question waits its turn.
+      await dialog("Secure your account").waitFor();
+      await dialog("Secure your account").getByRole("button", { name: "Set up now" }).click();
+      await dialog("Got a creator code?").waitFor();
+      assert.equal(await page.evaluate(() => location.hash), "#/settings");
+      await dialog("Got a creator code?").getByRole("button", { name: "Skip" }).click();
+
+      // Two-factor on with a code from the server's secret.
+      await page.getByRole("button", { name: "Set up" }).click();
+      await page.getByRole("img", { name: "QR code for your authenticator app" }).waitFor();
+      const secret = await page.locator(".twofa-secret").innerText();
+      assert.match(secret, /^([A-Z2-7]{4} )*[A-Z2-7]{1,4}$/);
+      await page.screenshot({ path: join(kShots, "settings-twofa-setup-1280x830.png") });
+      await page.getByLabel("Code from your authenticator app").fill(totp(secret, stepNow()));
+      await page.getByRole("button", { name: "Turn on" }).click();
+      await page.getByText("Two-factor authentication is on.").waitFor();
+      const backup = await page.locator(".twofa .codes li").allInnerTexts();
+      assert.ok(backup.length > 0, "backup codes shown");
+      await page.getByRole("button", { name: "I have saved them" }).click();
+      await page.getByText("On.", { exact: true }).waitFor();
+      await page.getByText(`(${backup.length} backup codes left.)`).waitFor();
+
+      // Sign out from the token shop: the sign-in screen, and home next time.
+      await page.goto(`${server.base}/#/store/tokens`);
+      await page.locator(".account-btn").click();
+      await page.getByRole("menuitem", { name: "Sign out" }).click();
+      await page.getByRole("button", { name: "Sign in with Vexmoor account" }).waitFor();
+      assert.equal(await page.evaluate(() => location.hash), "#/home");
+
+      // Back in: a sign-in that needs a code moves to the code step.
+      await page.getByRole("button", { name: "Sign in with Vexmoor account" }).click();
+      await page.getByLabel("Username").fill(name);
+      await page.getByLabel("Password").fill(password);
+      await page.getByRole("button", { name: "Sign in" }).click();
+      await page.getByLabel("Authenticator code").waitFor();
+      await page.getByRole("button", { name: "Sign in" }).click();
+      await page.getByText("Enter the 6-digit code from your authenticator app.", { exact: true }).first().waitFor();
+      const code = totp(secret, stepNow() + 1);
+      await page.getByLabel("Authenticator code").fill(code);
+      await page.getByRole("button", { name: "Sign in" }).click();
+      await page.locator(".world").waitFor();
+      assert.equal(await page.evaluate(() => location.hash), "#/home");
+
+      // The creator question was answered on this computer for this account.
+      await page.waitForTimeout(500);
+      assert.equal(await dialog("Got a creator code?").count(), 0);
+
+      // Two-factor off with a backup code.
+      await page.goto(`${server.base}/#/settings`);
+      await page.getByLabel("Authenticator or backup code").fill(backup[0]);
+      await page.getByRole("button", { name: "Turn off" }).click();
+      await page.getByText("Two-factor authentication is off.").waitFor();
+      await page.getByText("Off.", { exact: true }).waitFor();
+      await page.screenshot({ path: join(kShots, "settings-1280x830.png") });
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+if (skip) console.log(`# account page tests skipped: ${skip}`);
