@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,8 @@ RecordingServer::RecordingServer(Answerer answer) : answer_(std::move(answer)) {
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("no free port");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() does nothing before the loop runs, so a server stopped too early would never end.
+  for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 RecordingServer::~RecordingServer() {
