@@ -1,0 +1,129 @@
+// For page tests: a launcher host whose core answers from a script, with the
+// API calls going to a real HTTP server on 127.0.0.1 that the test starts.
+import { createServer, type IncomingMessage, type Server } from "node:http";
+import type { AddressInfo } from "node:net";
+import type { ClientState } from "../contract";
+import { typedShell, type ShellBridge } from "../host/bridge";
+import { createLauncherHost } from "../host/launcherHost";
+import { createApiClient } from "../api/client";
+import { createPage, type Page } from "../shell/page";
+import { safeStore, type KeyStore } from "../host/storage";
+
+export function memoryStore(): KeyStore {
+  const data = new Map<string, string>();
+  return safeStore(
+    () =>
+      ({
+        getItem: (k: string) => data.get(k) ?? null,
+        setItem: (k: string, v: string) => void data.set(k, v),
+        removeItem: (k: string) => void data.delete(k),
+      }) as unknown as Storage,
+  );
+}
+
+export type Route = (body: unknown, req: IncomingMessage) => { status?: number; json?: unknown; text?: string };
+
+export interface Api {
+  base: string;
+  hits: { method: string; path: string; body: unknown }[];
+  routes: Map<string, Route>;
+  close(): Promise<void>;
+}
+
+export async function startApi(): Promise<Api> {
+  const hits: Api["hits"] = [];
+  const routes = new Map<string, Route>();
+  const server: Server = createServer((req, res) => {
+    let raw = "";
+    req.on("data", (c) => (raw += c));
+    req.on("end", () => {
+      const body = raw === "" ? null : JSON.parse(raw);
+      const key = `${req.method} ${req.url}`;
+      hits.push({ method: req.method ?? "", path: req.url ?? "", body });
+      const route = routes.get(key);
+      const answer = route ? route(body, req) : { status: 404, text: "Not Found" };
+      res.writeHead(answer.status ?? 200, { "Content-Type": answer.text !== undefined ? "text/plain" : "application/json" });
+      res.end(answer.text ?? JSON.stringify(answer.json ?? {}));
+    });
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  return {
+    base,
+    hits,
+    routes,
+    close: () => new Promise((resolve) => server.close(() => resolve())),
+  };
+}
+
+export const kUpToDate: ClientState = {
+  installed: "5.2",
+  remote: "5.2",
+  upToDate: true,
+  offline: false,
+  runtime: "Java 17",
+  running: false,
+  canPlay: true,
+  message: null,
+  changelog: null,
+};
+
+export interface Core {
+  page: Page;
+  calls: { command: string; args: Record<string, unknown> }[];
+  answers: Record<string, (args: Record<string, unknown>) => unknown>;
+  minimised: number;
+  emit(event: string, payload: unknown): void;
+}
+
+export function corePage(api: Api): Core {
+  const calls: Core["calls"] = [];
+  const handlers: { event: string; handler: (p: unknown) => void }[] = [];
+  const core: Core = {
+    page: null as unknown as Page,
+    calls,
+    minimised: 0,
+    answers: {
+      client_state: () => kUpToDate,
+      settings_set: () => null,
+      session_get: () => ({ signedIn: true, username: "Wren", avatarUrl: null, lastProfile: null }),
+      session_last_profile: () => null,
+      sign_out: () => null,
+      async api_request(args) {
+        const { method, path, body } = args as { method: string; path: string; body: string | null };
+        const response = await fetch(`${api.base}${path}`, { method, body: body ?? undefined, headers: body ? { "content-type": "application/json" } : {} });
+        return { status: response.status, body: await response.text() };
+      },
+    },
+    emit: (event, payload) => handlers.filter((h) => h.event === event).forEach((h) => h.handler(payload)),
+  };
+  const bridge: ShellBridge = {
+    async invoke(command, args) {
+      calls.push({ command, args });
+      const answer = core.answers[command];
+      if (!answer) throw `no ${command}`;
+      return answer(args);
+    },
+    listen: async () => () => {},
+    subscribe(event, handler) {
+      const entry = { event, handler };
+      handlers.push(entry);
+      return () => handlers.splice(handlers.indexOf(entry), 1);
+    },
+    window: {
+      minimize: () => void (core.minimised += 1),
+      toggleMaximize() {},
+      close() {},
+      startDragging() {},
+    },
+    convertFileSrc: (p) => p,
+  };
+  const host = createLauncherHost(typedShell(bridge), false);
+  const page = createPage(host, { hash: "", search: "" } as Location);
+  page.api = createApiClient(host.http, false);
+  page.local = memoryStore();
+  core.page = page;
+  return core;
+}
+
+export const called = (core: Core, command: string) => core.calls.filter((c) => c.command === command);
