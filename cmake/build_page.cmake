@@ -1,0 +1,28 @@
+# Builds the page with Vite and copies its output to STAMP's folder, so the launcher
+# embeds a copy no other build is rewriting. Run with cmake -P.
+get_filename_component(out_dir ${STAMP} DIRECTORY)
+if(NOT EXISTS ${PAGE_DIR}/node_modules)
+  if(EXISTS ${PAGE_DIR}/package-lock.json)
+    set(install ci)
+  else()
+    set(install install)
+  endif()
+  execute_process(COMMAND npm --prefix ${PAGE_DIR} ${install} --no-audit --no-fund RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "The page's packages could not be installed (npm ${install} in ui/).")
+  endif()
+endif()
+
+# Several build folders share ui/dist: one page build at a time.
+file(LOCK ${PAGE_DIR}/node_modules/.vexmoor-page-build.lock GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE locked)
+if(locked)
+  message(FATAL_ERROR "Another page build holds the lock: ${locked}")
+endif()
+execute_process(COMMAND npm --prefix ${PAGE_DIR} run build RESULT_VARIABLE failed)
+if(failed OR NOT EXISTS ${PAGE_DIR}/dist/index.html)
+  message(FATAL_ERROR "The page did not build (npm run build in ui/).")
+endif()
+file(REMOVE_RECURSE ${out_dir}/dist)
+file(COPY ${PAGE_DIR}/dist DESTINATION ${out_dir})
+file(LOCK ${PAGE_DIR}/node_modules/.vexmoor-page-build.lock RELEASE)
+file(TOUCH ${STAMP})

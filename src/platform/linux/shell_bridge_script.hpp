@@ -1,0 +1,18 @@
+#pragma once
+// The script injected into the page before any of its own scripts run. It defines
+// window.__VEXMOOR__, whose presence tells the page it runs inside the launcher.
+// Its interface is described in BRIDGE.md beside this file.
+
+#include <string_view>
+
+namespace vexmoor::platform {
+
+// The name of the script message handler the bridge posts to.
+inline constexpr char kMessageHandler[] = "vexmoor";
+
+// The function the shell calls with each message for the page.
+inline constexpr std::string_view kReceiveFunction = "window.__vexmoorReceive";
+
+std::string_view bridge_script();
+
+}  // namespace vexmoor::platform

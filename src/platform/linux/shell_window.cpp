@@ -1,0 +1,346 @@
+// The launcher window on GTK 3 and WebKitGTK 4.1.
+#define G_LOG_DOMAIN "vexmoor"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+
+#include "base/files.hpp"
+#include "lib/app.hpp"
+#include "lib/config.hpp"
+#include "platform/linux/shell_assets.hpp"
+#include "platform/linux/shell_bridge_script.hpp"
+#include "platform/linux/shell_channel.hpp"
+#include "platform/linux/shell_main_queue.hpp"
+#include "platform/linux/single_instance.hpp"
+#include "platform/platform.hpp"
+#include "platform/shell.hpp"
+
+namespace vexmoor::platform {
+namespace {
+
+// How long a later start waits for the running launcher to take its arguments.
+constexpr std::chrono::seconds kHandoverWait{10};
+
+struct Shell;
+
+// The core's view of the window. Everything that touches GTK hops through the queue.
+class WindowHost : public Host {
+ public:
+  explicit WindowHost(Shell& shell) : shell_(shell) {}
+  void emit(std::string_view event, const Json& payload) override;
+  void raise_main_window() override;
+  void hide_main_window() override;
+  Status open_url(const std::string& url) override { return platform::open_url(url); }
+
+ private:
+  Shell& shell_;
+};
+
+// Lives until the process ends: task threads may still post while it exits.
+struct Shell {
+  App& app;
+  MainQueue main;
+  std::unique_ptr<Channel> channel;
+  WindowHost host{*this};
+  std::map<std::string, GtkWindow*> windows;
+  WebKitWebView* view = nullptr;
+  // The last button press on the page, which a window drag starts from.
+  GdkEventButton last_press{};
+  bool painted = false;
+
+  explicit Shell(App& a) : app(a) {}
+
+  GtkWindow* window(const std::string& label) {
+    auto it = windows.find(label);
+    return it == windows.end() ? nullptr : it->second;
+  }
+};
+
+void WindowHost::emit(std::string_view event, const Json& payload) {
+  if (shell_.channel) shell_.channel->emit(event, payload);
+}
+
+void WindowHost::raise_main_window() {
+  shell_.main.post([s = &shell_] {
+    if (GtkWindow* w = s->window("main")) {
+      gtk_window_deiconify(w);
+      gtk_widget_show(GTK_WIDGET(w));
+      gtk_window_present(w);
+      g_debug("raised window main");
+    }
+  });
+}
+
+void WindowHost::hide_main_window() {
+  shell_.main.post([s = &shell_] {
+    if (GtkWindow* w = s->window("main")) gtk_widget_hide(GTK_WIDGET(w));
+  });
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool on_page(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return uri && starts_with(uri, std::string(kPageOrigin) + "/");
+}
+
+void send_to_page(Shell& shell, const std::string& message) {
+  if (!shell.view) return;
+  std::string script = std::string(kReceiveFunction) + "(" + message + ")";
+  webkit_web_view_evaluate_javascript(shell.view, script.data(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void finish(WebKitURISchemeRequest* request, int status, const char* reason, GInputStream* body,
+            gint64 length, std::string_view mime, bool is_page_html) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, length);
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_response_set_content_type(response, std::string(mime).c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (is_page_html)
+    soup_message_headers_append(headers, "Content-Security-Policy",
+                                std::string(kContentSecurityPolicy).c_str());
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(kPageOrigin).c_str());
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(body);
+}
+
+void not_found(WebKitURISchemeRequest* request) {
+  static constexpr char kText[] = "Not found";
+  GInputStream* body = g_memory_input_stream_new_from_data(kText, sizeof kText - 1, nullptr);
+  finish(request, 404, "Not Found", body, sizeof kText - 1, "text/plain; charset=utf-8", false);
+}
+
+void serve_page(WebKitURISchemeRequest* request, gpointer) {
+  std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  const std::string origin = std::string(kPageOrigin);
+  if (!starts_with(uri, origin + "/")) return not_found(request);
+  std::string_view path = uri.substr(origin.size());
+  path = path.substr(0, path.find_first_of("?#"));
+  const EmbeddedFile* file = find_page_file(path);
+  if (!file) return not_found(request);
+  GInputStream* body =
+      g_memory_input_stream_new_from_data(file->bytes.data(), static_cast<gssize>(file->bytes.size()), nullptr);
+  const std::string_view mime = mime_for(file->path);
+  finish(request, 200, "OK", body, static_cast<gint64>(file->bytes.size()), mime, starts_with(mime, "text/html"));
+}
+
+void serve_local_file(WebKitURISchemeRequest* request, gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  auto path = resolve_local_file(shell->app.config.home, webkit_uri_scheme_request_get_uri(request));
+  if (!path) return not_found(request);
+  auto bytes = files::read_all(*path);
+  if (!bytes) return not_found(request);
+  GBytes* owned = g_bytes_new(bytes->data(), bytes->size());
+  GInputStream* body = g_memory_input_stream_new_from_bytes(owned);
+  g_bytes_unref(owned);
+  finish(request, 200, "OK", body, static_cast<gint64>(bytes->size()), mime_for(path->filename().string()),
+         false);
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  // Only our own page may speak to the core.
+  if (!shell->view || !on_page(shell->view)) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  shell->channel->receive(text);
+  g_free(text);
+}
+
+// The page stays on its own origin; web links leave for the user's browser.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string_view target = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && starts_with(target, std::string(kPageOrigin) + "/"))
+    return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (webkit_navigation_action_is_user_gesture(action) &&
+      (starts_with(target, "https://") || starts_with(target, "http://")))
+    (void)platform::open_url(std::string(target));
+  return TRUE;
+}
+
+// No context menu except where the player edits text.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* hit, gpointer) {
+  return webkit_hit_test_result_context_is_editable(hit) ? FALSE : TRUE;
+}
+
+gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  static_cast<Shell*>(data)->last_press = *event;
+  return FALSE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_FINISHED) g_debug("page loaded");
+}
+
+void on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+  g_warning("the page's process ended (reason %d); reloading the page", static_cast<int>(reason));
+  webkit_web_view_reload(view);
+}
+
+void window_op(Shell& shell, WindowOp op) {
+  GtkWindow* w = shell.window("main");
+  if (!w) return;
+  switch (op) {
+    case WindowOp::minimize: gtk_window_iconify(w); break;
+    case WindowOp::toggle_maximize:
+      if (gtk_window_is_maximized(w))
+        gtk_window_unmaximize(w);
+      else
+        gtk_window_maximize(w);
+      break;
+    case WindowOp::close: gtk_window_close(w); break;
+    case WindowOp::start_dragging: {
+      const GdkEventButton& press = shell.last_press;
+      if (press.type == GDK_BUTTON_PRESS)
+        gtk_window_begin_move_drag(w, static_cast<int>(press.button), static_cast<int>(press.x_root),
+                                   static_cast<int>(press.y_root), press.time);
+      break;
+    }
+  }
+}
+
+WebKitWebContext* make_context(Shell& shell) {
+  // The page's storage lives with the launcher's other per-user data.
+  const auto data_root = local_data_folder().value_or(shell.app.config.home) / std::string(kAppIdentifier);
+  const auto cache_root = data_root / "cache";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", (data_root / "webview").c_str(), "base-cache-directory", cache_root.c_str(),
+      nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  for (std::string_view scheme : {kPageScheme, kFileScheme}) {
+    const std::string name(scheme);
+    webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
+  }
+  webkit_web_context_register_uri_scheme(context, std::string(kPageScheme).c_str(), serve_page, &shell, nullptr);
+  webkit_web_context_register_uri_scheme(context, std::string(kFileScheme).c_str(), serve_local_file, &shell,
+                                         nullptr);
+  return context;
+}
+
+WebKitWebView* make_view(Shell& shell, WebKitWebContext* context, const WindowConfig& config) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string script(bridge_script());
+  WebKitUserScript* bridge = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
+  g_signal_connect(content, (std::string("script-message-received::") + kMessageHandler).c_str(),
+                   G_CALLBACK(on_script_message), &shell);
+  webkit_user_content_manager_register_script_message_handler(content, kMessageHandler);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "user-content-manager", content, nullptr));
+  g_object_unref(content);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("G_MESSAGES_DEBUG") != nullptr);
+
+  GdkRGBA background;
+  gdk_rgba_parse(&background, config.background.c_str());
+  webkit_web_view_set_background_color(view, &background);
+
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &shell);
+  g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), &shell);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &shell);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_gone), &shell);
+  return view;
+}
+
+GtkWindow* make_window(const WindowConfig& config) {
+  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, TRUE);
+  gtk_window_set_default_size(window, config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_role(window, config.label.c_str());
+
+  GtkCssProvider* css = gtk_css_provider_new();
+  const std::string rule = "window { background-color: " + config.background + "; }";
+  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  return window;
+}
+
+std::string current_folder() {
+  char* cwd = g_get_current_dir();
+  std::string out = cwd;
+  g_free(cwd);
+  return out;
+}
+
+}  // namespace
+
+Result<ShellEnd> run_shell(App& app, const CommandTable& table, const std::vector<std::string>& args,
+                           const WindowConfig& config) {
+  auto* shell = new Shell(app);  // deliberately never freed, see Shell
+
+  auto guard = acquire_instance(
+      instance_name(kAppIdentifier, getuid()), Handover{args, current_folder()},
+      // The later start's arguments and folder are not used: the running window comes back.
+      [shell](Handover) { shell->host.raise_main_window(); }, kHandoverWait);
+  if (guard.handed_over) return ShellEnd::handed_over;
+
+  g_set_prgname(std::string(kAppIdentifier).c_str());
+  g_set_application_name(std::string(kProductName).c_str());
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+
+  shell->channel = std::make_unique<Channel>(
+      table, app, shell->main, [shell](const std::string& m) { send_to_page(*shell, m); },
+      [shell](WindowOp op) { window_op(*shell, op); });
+  app.host = &shell->host;
+
+  WebKitWebContext* context = make_context(*shell);
+  shell->view = make_view(*shell, context, config);
+  GtkWindow* window = make_window(config);
+  shell->windows[config.label] = window;
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell->view));
+  // Files dropped on the page would make it navigate away from itself.
+  gtk_drag_dest_unset(GTK_WIDGET(shell->view));
+
+  webkit_web_view_load_uri(shell->view, (std::string(kPageOrigin) + "/index.html").c_str());
+  gtk_widget_show_all(GTK_WIDGET(window));
+  gtk_window_present(window);
+  gtk_widget_grab_focus(GTK_WIDGET(shell->view));
+
+  gtk_main();
+  shell->main.close();
+  shell->windows.clear();
+  shell->view = nullptr;
+  return ShellEnd::closed;
+}
+
+}  // namespace vexmoor::platform
