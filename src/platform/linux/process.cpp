@@ -33,7 +33,7 @@ Result<LogFile> LogFile::open(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(system_error(errno));
   LogFile log;
-  log.handle_ = std::make_shared<Handle>(Handle{fd});
+  log.handle_ = std::shared_ptr<Handle>(new Handle{fd});
   return log;
 }
 

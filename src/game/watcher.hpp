@@ -1,0 +1,23 @@
+#pragma once
+// One thread per started game: notices when it ends, tells the page, brings the
+// launcher window back.
+
+#include <chrono>
+
+#include "platform/process.hpp"
+
+namespace vexmoor {
+struct App;
+}
+
+namespace vexmoor::game {
+
+inline constexpr std::chrono::milliseconds kWatchInterval{500};
+
+// Polls `child` while it is the game in the app's slot. When it ends: "client-exit"
+// with its exit code, the main window raised, then the slot emptied (in that order,
+// so whoever waits on the slot has seen the event). When a newer game took the slot,
+// ends quietly. Fails only when no thread could be started.
+Status watch_game(App& app, platform::ChildProcess child);
+
+}  // namespace vexmoor::game
