@@ -11,6 +11,7 @@ const kTypes = {
   ".png": "image/png",
   ".jpg": "image/jpeg",
   ".ttf": "font/ttf",
+  ".webp": "image/webp",
   ".txt": "text/plain",
 };
 

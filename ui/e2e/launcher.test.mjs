@@ -52,7 +52,18 @@ function fakeCore() {
       message: null,
       changelog: null,
     }),
-    launcher_update_check: () => ({ current: "2.0.34", available: false }),
+    launcher_update_check: () => window.__launcherUpdate ?? { current: "2.0.34", available: false },
+    launcher_update_install: () => new Promise((resolve, reject) => (window.__finishInstall = (error) => (error ? reject(error) : resolve(null)))),
+    client_update: () => answers.client_state(),
+    settings_set: ({ settings }) => {
+      state.saved = settings;
+      return null;
+    },
+    // A play that downloads for as long as the test wants: it ends on window.__finishPlay().
+    play: ({ req }) => {
+      state.play = req;
+      return new Promise((resolve) => (window.__finishPlay = () => resolve(null)));
+    },
     api_request: async ({ method, path, body }) => {
       const res = await fetch("/api" + path, { method, body: body ?? undefined });
       return { status: res.status, body: await res.text() };
@@ -89,10 +100,11 @@ function fakeCore() {
 describe("page in the launcher host", { skip: skip ?? false }, () => {
   let browser;
   let server;
+  let world = { players: 1, reboot_seconds: 45 };
   before(async () => {
     mkdirSync(kShots, { recursive: true });
     server = await startFixtureServer(join(kUi, "dist"), {
-      "GET /api/launcher/status": { body: { players: 1, reboot_seconds: 45 } },
+      "GET /api/launcher/status": () => ({ body: world }),
     });
     browser = await launchBrowser();
   });
@@ -101,8 +113,9 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     await server?.close();
   });
 
-  async function open() {
+  async function open(before) {
     const page = await browser.context.newPage();
+    if (before) await page.addInitScript(before);
     await page.addInitScript(fakeCore);
     await page.addInitScript(script);
     const errors = [];
@@ -129,13 +142,14 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     }
   });
 
-  test("shows the restart countdown and the client line from the core", async () => {
+  test("shows the restart countdown, and over the client line while nothing runs", async () => {
     const { page } = await open();
     try {
       await page.getByText("Restarting in 45s").waitFor();
       assert.ok(await page.locator(".world .orange", { hasText: "Restarting" }).isVisible());
-      await page.getByText("Update v1.5.0 installs when you press Play").waitFor();
-      await page.screenshot({ path: join(kShots, "launcher-home-1280x830.png") });
+      await page.locator(".playpanel-line.orange", { hasText: "Restarting for an update in 45s" }).waitFor();
+      assert.equal(await page.locator(".btn-play").innerText(), "Updating");
+      assert.equal(await page.locator(".btn-play").isDisabled(), true);
     } finally {
       await page.close();
     }
@@ -144,7 +158,7 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
   test("shows progress events and clears them on done", async () => {
     const { page } = await open();
     try {
-      await page.getByRole("button", { name: "Play Now" }).waitFor();
+      await page.locator(".btn-play").waitFor();
       await page.waitForFunction(() => window.__core.listeners?.progress?.length > 0);
       await page.evaluate(() =>
         window.__emit("progress", { task: "client", phase: "download", file: "client", done: 50, total: 200, message: "Downloading client" }),
@@ -162,13 +176,115 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
   test("offers no context menu outside text fields", async () => {
     const { page } = await open();
     try {
-      await page.getByRole("button", { name: "Play Now" }).waitFor();
+      await page.locator(".btn-play").waitFor();
       const prevented = await page.evaluate(() => {
         const e = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
         document.querySelector(".playpanel").dispatchEvent(e);
         return e.defaultPrevented;
       });
       assert.equal(prevented, true);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("Play asks for the look, saves it, starts the game and shows the download", async () => {
+    world = { players: 12, reboot_seconds: null };
+    const { page, errors } = await open();
+    try {
+      await page.getByText("Update v1.5.0 installs when you press Play").waitFor();
+      assert.equal(await page.locator(".btn-play").innerText(), "Play Now");
+      await page.getByRole("button", { name: "Update now" }).waitFor();
+      await page.waitForFunction(() => [...document.images].every((i) => i.complete));
+      await page.screenshot({ path: join(kShots, "launcher-home-1280x830.png") });
+
+      const visuals = page.getByRole("dialog", { name: "Choose your visuals" });
+      await page.locator(".btn-play").click();
+      await visuals.waitFor();
+      await page.keyboard.press("Escape");
+      await visuals.waitFor({ state: "detached" });
+
+      await page.locator(".btn-play").click();
+      // Saved "sd" is not "hd": the box starts unticked.
+      assert.equal(await visuals.getByLabel("High detail").isChecked(), false);
+      await visuals.getByLabel("High detail").check();
+      await visuals.getByRole("radio", { name: /2011 Visuals/ }).click();
+      assert.equal(await visuals.getByRole("radio", { name: /2011 Visuals/ }).getAttribute("aria-checked"), "true");
+      await page.waitForFunction(() => [...document.querySelectorAll(".look-pic")].every((i) => i.complete && i.naturalWidth > 0));
+      await page.screenshot({ path: join(kShots, "launcher-visuals-1280x830.png") });
+      await visuals.getByRole("button", { name: "Play", exact: true }).click();
+
+      await page.waitForFunction(() => window.__core.play);
+      const { saved, play } = await page.evaluate(() => ({ saved: window.__core.saved, play: window.__core.play }));
+      assert.equal(saved.look, "634");
+      assert.equal(saved.graphics, "hd");
+      assert.deepEqual(play, { displayName: "Wrenna", passwordLogin: false });
+      assert.equal(await page.locator(".btn-play").innerText(), "Starting");
+      assert.equal(await page.locator(".btn-play").isDisabled(), true);
+
+      const MB = 1024 * 1024;
+      await page.evaluate(
+        (total) => window.__emit("progress", { task: "client", phase: "download", file: "client.jar", done: total / 4, total, message: "Downloading the client" }),
+        50 * MB,
+      );
+      await page.locator(".progress-text", { hasText: "12.5 MB / 50.0 MB" }).waitFor();
+      await page.locator(".playpanel-line.yellow", { hasText: "Downloading the client" }).waitFor();
+      await page.screenshot({ path: join(kShots, "launcher-play-download-1280x830.png") });
+      await page.evaluate(() => window.__emit("progress", { task: "client", phase: "launch", file: null, done: 0, total: 0, message: "Launching" }));
+      await page.locator(".progress").waitFor({ state: "detached" });
+
+      await page.evaluate(() => window.__finishPlay());
+      await page.locator(".playpanel-line", { hasText: "Started." }).waitFor();
+      assert.equal(await page.locator(".btn-play").innerText(), "Play Now");
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("a new launcher installs at once over the whole window; a failure says so and offers it in the header", async () => {
+    world = { players: 12, reboot_seconds: null };
+    const { page } = await open(() => {
+      window.__launcherUpdate = { current: "2.0.34", available: true, version: "2.1.0" };
+    });
+    try {
+      const overlay = page.getByRole("alertdialog", { name: "Updating the launcher" });
+      await overlay.getByText("Version 2.1.0. Downloading the new launcher").waitFor();
+      await page.evaluate(() =>
+        window.__emit("progress", { task: "launcher", phase: "download", file: null, done: 3 * 1048576, total: 12 * 1048576, message: "Downloading the new launcher" }),
+      );
+      await overlay.getByText("3.0 MB / 12.0 MB").waitFor();
+      await page.screenshot({ path: join(kShots, "launcher-self-update-1280x830.png") });
+      await page.evaluate(() => window.__finishInstall("The download was cut off."));
+      await page.getByText("Launcher update failed: The download was cut off.").waitFor();
+      await overlay.waitFor({ state: "detached" });
+      await page.getByRole("button", { name: "Launcher 2.1.0 ready - restart" }).click();
+      await overlay.waitFor();
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("the settings screen offers every launcher control and saves each change at once", async () => {
+    world = { players: 12, reboot_seconds: null };
+    const { page } = await open();
+    try {
+      await page.goto(page.url().replace(/#.*$/, "") + "#/settings");
+      const memory = page.getByRole("combobox", { name: "Memory" });
+      await memory.waitFor();
+      assert.equal(await memory.locator("option", { hasText: "1.5 GB" }).getAttribute("value"), "1536");
+      await memory.selectOption("1536");
+      await page.waitForFunction(() => window.__core.saved?.memoryMb === 1536);
+      await page.getByRole("combobox", { name: "When the game starts" }).selectOption({ label: "Minimise the launcher" });
+      await page.waitForFunction(() => window.__core.saved?.closeOnPlay === true);
+      const before = await page.evaluate(() => window.__core.commands.filter((c) => c === "client_state").length);
+      await page.getByRole("combobox", { name: "Client channel" }).selectOption("beta");
+      await page.waitForFunction((n) => window.__core.commands.filter((c) => c === "client_state").length > n, before);
+      // The stored "sd" is no choice of the box, and goes back unchanged.
+      assert.equal((await page.evaluate(() => window.__core.saved)).graphics, "sd");
+      await page.getByText("Java 17").waitFor();
+      await page.getByText("(latest v1.5.0)").waitFor();
+      await page.screenshot({ path: join(kShots, "launcher-settings-1280x830.png") });
     } finally {
       await page.close();
     }

@@ -47,7 +47,8 @@ function clientLine(s: PlayInputs, text: Text): Line {
 
 /** The line under the play button: what Play will do next. */
 export function statusLine(s: PlayInputs, text: Text): Line {
-  if (s.busy !== "play" && s.busy !== "update") {
+  // A running download counts as running even when the core started it.
+  if (s.busy !== "play" && s.busy !== "update" && !(s.host === "launcher" && s.progress)) {
     if (s.server.state === "restarting") {
       const left = s.server.rebootSeconds;
       return { text: left > 0 ? `Restarting for an update in ${left}s` : "Restarting for an update...", colour: "orange" };
