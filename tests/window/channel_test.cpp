@@ -192,7 +192,9 @@ TEST_F(ChannelTest, EventsSentBeforeAnAnswerArriveBeforeIt) {
   int events_before_answer = 0;
   for (const auto& m : sent) {
     if (m["kind"] == "answer" && m["id"] == 2) break;
-    if (m["kind"] == "event") EXPECT_EQ(m["payload"], events_before_answer++);
+    if (m["kind"] == "event") {
+      EXPECT_EQ(m["payload"], events_before_answer++);
+    }
   }
   EXPECT_EQ(events_before_answer, 50);
 }
