@@ -237,15 +237,32 @@ TEST_F(Install, UnreachablePackageFails) {
   expect_unchanged();
 }
 
-TEST_F(Install, FolderThatCannotBeWrittenFailsClearly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST_F(Install, FolderThatCannotTakeThePackageFailsClearly) {
+  struct Case {
+    const char* name;
+    fs::path target;
+    bool read_only;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"MissingFolder", folder.path() / "gone" / "vexmoor-launcher", false,
+       "Couldn't save the launcher update: No such file or directory."},
+      {"ReadOnlyFolder", launcher(), true, "Couldn't save the launcher update: Permission denied."},
+  };
   offer(kNewLauncher, trusted_->signature(kNewLauncher));
-  fs::permissions(folder.path() / "bin", fs::perms(0555));
-  Status installed = install();
-  fs::permissions(folder.path() / "bin", fs::perms(0755));
-  EXPECT_EQ(installed.ok() ? "installed" : installed.error(),
-            "Couldn't save the launcher update: Permission denied.");
-  expect_unchanged();
+  auto updater = Updater::build(app.app->config, trusted_->public_key());
+  ASSERT_TRUE(updater.ok());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.read_only && geteuid() == 0) continue;  // root writes into read-only folders
+    if (c.read_only) fs::permissions(folder.path() / "bin", fs::perms(0555));
+    InstallPlan plan{
+        {c.target, {}}, platform::StartWhen::at_once, [this](int) { finished = true; }};
+    Status installed = install_update(*app.app, *updater, plan);
+    fs::permissions(folder.path() / "bin", fs::perms(0755));
+    EXPECT_EQ(installed.ok() ? "installed" : installed.error(), c.error);
+    expect_unchanged();
+  }
 }
 
 TEST_F(Install, FailedInstallConsumesThePendingUpdate) {
