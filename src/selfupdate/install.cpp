@@ -66,6 +66,60 @@ Result<platform::LauncherTarget> default_target() {
   return launcher;
 }
 
+namespace {
+
+struct Downloaded {
+  platform::StagedPackage package;
+  minisign::Digest digest;
+};
+
+// Streams the package into a private file beside the launcher, hashing it on the way.
+Result<Downloaded> download(const Updater& updater, const PendingUpdate& update,
+                            const fs::path& launcher, const installer::ProgressSink& progress) {
+  const std::string message = "Downloading launcher " + update.version;
+  std::optional<platform::StagedPackage> staged;
+  std::string write_error;
+  uint64_t done = 0, total = 0;
+  minisign::Prehash digest;
+  http::StreamHandlers handlers{.on_head =
+                                    [&](const http::Response& head) {
+                                      if (head.status < 200 || head.status > 299) return false;
+                                      total = content_length(head);
+                                      auto created =
+                                          platform::StagedPackage::create_beside(launcher);
+                                      if (!created) {
+                                        write_error = created.error();
+                                        return false;
+                                      }
+                                      staged.emplace(std::move(*created));
+                                      return true;
+                                    },
+                                .on_data =
+                                    [&](std::string_view piece) {
+                                      if (auto written = staged->write(piece); !written) {
+                                        write_error = written.error();
+                                        return false;
+                                      }
+                                      digest.update(piece);
+                                      done += piece.size();
+                                      progress(launcher_step("download", done, total, message));
+                                      return true;
+                                    }};
+  auto response = updater.client->stream(
+      {.url = update.url, .headers = {{"Accept", "application/octet-stream"}}, .body = {}},
+      handlers);
+  if (!response) return fail("Couldn't download the launcher update: " + response.error());
+  if (response->status < 200 || response->status > 299)
+    return fail("Download request failed with status: " + status_text(*response));
+  if (!write_error.empty()) return fail(write_error);
+  if (!response->complete)
+    return fail("The launcher update download was cut off: " + response->transfer_error);
+  if (!staged) return fail("The launcher update download was empty.");
+  return Downloaded{std::move(*staged), digest.finish()};
+}
+
+}  // namespace
+
 Status install_update(App& app, const Updater& updater, const InstallPlan& plan) {
   std::lock_guard one_at_a_time(install_mutex);
   auto update = update_to_install(app, updater);
@@ -77,55 +131,14 @@ Status install_update(App& app, const Updater& updater, const InstallPlan& plan)
   if (!signature) return fail(signature.error());
 
   installer::ProgressSink progress = installer::app_progress_sink(app);
-  const std::string download_message = "Downloading launcher " + update->version;
-  std::optional<platform::StagedPackage> staged;
-  std::string write_error;
-  uint64_t done = 0, total = 0;
-  minisign::Prehash digest;
-  http::StreamHandlers handlers{
-      .on_head =
-          [&](const http::Response& head) {
-            if (head.status < 200 || head.status > 299) return false;
-            total = content_length(head);
-            auto created = platform::StagedPackage::create_beside(plan.target.executable);
-            if (!created) {
-              write_error = created.error();
-              return false;
-            }
-            staged.emplace(std::move(*created));
-            return true;
-          },
-      .on_data =
-          [&](std::string_view piece) {
-            if (auto written = staged->write(piece); !written) {
-              write_error = written.error();
-              return false;
-            }
-            digest.update(piece);
-            done += piece.size();
-            progress(launcher_step("download", done, total, download_message));
-            return true;
-          }};
-  auto response = updater.client->stream(
-      {.url = update->url, .headers = {{"Accept", "application/octet-stream"}}, .body = {}},
-      handlers);
-  if (!response) return fail("Couldn't download the launcher update: " + response.error());
-  if (response->status < 200 || response->status > 299)
-    return fail("Download request failed with status: " + status_text(*response));
-  if (!write_error.empty()) return fail(write_error);
-  if (!response->complete)
-    return fail("The launcher update download was cut off: " + response->transfer_error);
-  if (!staged) {
-    // An empty body never reached the data handler; it still gets its file, and fails below.
-    auto created = platform::StagedPackage::create_beside(plan.target.executable);
-    if (!created) return fail(created.error());
-    staged.emplace(std::move(*created));
-  }
+  auto downloaded = download(updater, *update, plan.target.executable, progress);
+  if (!downloaded) return fail(downloaded.error());
 
   progress(launcher_step("install", 0, 0, "Installing launcher " + update->version + "..."));
-  if (auto verified = minisign::verify(*key, *signature, digest.finish()); !verified)
-    return verified;  // the staged file goes with `staged`
-  auto started = staged->install(plan.target, plan.start);
+  // A package that does not verify is removed with `downloaded`, never put in place.
+  if (auto verified = minisign::verify(*key, *signature, downloaded->digest); !verified)
+    return verified;
+  auto started = downloaded->package.install(plan.target, plan.start);
   if (!started) return fail(started.error());
   app.front().hide_main_window();
   if (plan.finish) plan.finish(*started);
