@@ -119,7 +119,12 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
   });
 
   test("a 401 while loading the balance signs the page out with a toast", async () => {
-    const routes = { ...online, "GET /api/auth/v2/wallet": { status: 401, body: { error: "Session expired." } } };
+    // The characters come first; an answer without a balance sends the page to the wallet.
+    const routes = {
+      ...online,
+      "GET /api/auth/profiles": { body: { discord: { id: 1, username: "Ash", type: "discord" }, profiles: [] } },
+      "GET /api/auth/v2/wallet": { status: 401, body: { error: "Session expired." } },
+    };
     const t = await open(routes, { init: () => localStorage.getItem("vexmoor.seen") || (localStorage.setItem("vexmoor.seen", "1"), localStorage.setItem("vexmoor.session", "old")) });
     try {
       await t.page.getByText("Your session ended. Sign in again.").waitFor();
@@ -132,7 +137,14 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
   });
 
   test("the balance from the server is shown grouped the British way", async () => {
-    const t = await open({ ...online, "GET /api/auth/v2/wallet": { body: { tokens: 1234567, paid_tokens: 5 } } }, { init: signedIn });
+    const t = await open(
+      {
+        ...online,
+        "GET /api/auth/profiles": { body: { discord: { id: 1, username: "Ash", type: "discord" }, profiles: [] } },
+        "GET /api/auth/v2/wallet": { body: { tokens: 1234567, paid_tokens: 5 } },
+      },
+      { init: signedIn },
+    );
     try {
       await t.page.getByText("1,234,567 tokens").waitFor();
     } finally {
