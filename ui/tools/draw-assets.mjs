@@ -346,39 +346,75 @@ function tower(c, x, groundY, w, h, col, lit) {
   for (let wy = groundY - h + 4; wy < groundY - 4; wy += 6) c.rect(x + Math.floor(w / 2) - 1, wy, 2, 3, lit);
 }
 
+// The sign-in picture: a warrior faces a frost dragon in the snow.
 function sidebarArt() {
   const c = new Canvas(105, 140);
-  sky(c, hex("#0c0a1e"), hex("#e0763a"), 92);
-  stars(c, 70, 55, 41);
-  c.disc(74, 24, 8, hex("#fff4d0"));
-  c.disc(71, 22, 8, hex("#0c0a1e", 0));
-  for (let y = 16; y < 33; y++) for (let x = 66; x < 83; x++) if (Math.hypot(x - 77, y - 21) < 7 && Math.hypot(x - 74, y - 24) <= 8) c.set(x, y, hex("#f0dca0"));
-  ridge(c, 84, 5, 0.05, 43, hex("#3a2444"));
-  tower(c, 22, 90, 8, 36, hex("#24162c"), hex("#ffb84a"));
-  c.rect(16, 70, 24, 22, hex("#24162c"));
-  for (let i = 16; i < 40; i += 3) c.rect(i, 68, 2, 2, hex("#24162c"));
-  c.rect(26, 74, 2, 3, hex("#ffb84a"));
-  ridge(c, 96, 4, 0.07, 44, hex("#2a1a26"));
-  // Fog banks.
-  for (let y = 92; y < 104; y++) for (let x = 0; x < c.w; x++) if ((x * 7 + y * 13) % 5 < 2) c.set(x, y, hex("#d8a0b0", 40));
-  ridge(c, 110, 3, 0.09, 45, hex("#1c1418"));
-  // Heather in the foreground.
-  const r = rng(46);
+  sky(c, hex("#0a1430"), hex("#7aa0c8"), 96);
+  stars(c, 45, 40, 41);
+  // Aurora ribbons.
   for (let x = 0; x < c.w; x++) {
-    const h = 112 + Math.floor(r() * 4);
-    for (let y = h; y < 140; y++) c.set(x, y, r() < 0.12 ? hex("#5a2a4a") : r() < 0.2 ? hex("#2a3a1a") : hex("#150f12"));
+    const y = 22 + Math.round(Math.sin(x * 0.09) * 5 + Math.sin(x * 0.23) * 2);
+    for (let k = 0; k < 7; k++) c.set(x, y + k, hex(k < 3 ? "#6affc8" : "#4ad0ff", 60 - k * 7));
   }
-  for (let i = 0; i < 40; i++) {
-    const x = Math.floor(r() * c.w), y = 114 + Math.floor(r() * 24);
-    c.set(x, y, hex("#a04a8a"));
-    c.set(x, y - 1, hex("#d070b0"));
+  ridge(c, 70, 7, 0.06, 43, hex("#9ab4d4"));
+  // Snow caps on the far peaks.
+  for (let x = 0; x < c.w; x++) for (let y = 0; y < c.h; y++) {
+    if (c.get(x, y)[0] === 0x9a && c.get(x, y - 3)[0] !== 0x9a) c.set(x, y, hex("#eef6ff"));
   }
-  // A lone figure with a lantern on the path.
-  c.rect(66, 104, 2, 7, hex("#0a0608"));
-  c.rect(65, 106, 4, 3, hex("#0a0608"));
-  c.set(66, 103, hex("#0a0608"));
-  c.set(70, 107, hex("#ffd84a"));
-  c.disc(70, 107, 3, hex("#ffd84a", 50));
+  ridge(c, 88, 5, 0.08, 44, hex("#5a7498"));
+  // Snowfield.
+  const r = rng(46);
+  for (let y = 98; y < 140; y++) for (let x = 0; x < c.w; x++) {
+    const drift = Math.sin(x * 0.12 + y * 0.05) * 0.04;
+    c.set(x, y, shade(hex("#dfeaf6"), 0.92 + drift + r() * 0.05));
+  }
+  for (let x = 0; x < c.w; x++) c.set(x, 98 + Math.round(Math.sin(x * 0.1) * 1.5), hex("#ffffff"));
+
+  // The frost dragon, rearing on the right.
+  const ice = hex("#a8dcf4"), iceDark = hex("#5a9cc8"), iceDeep = hex("#2a5a88"), wing = hex("#7ab8e0", 220);
+  c.poly([[62, 60], [96, 30], [104, 44], [90, 56], [100, 64], [76, 72]], wing);
+  for (const [x0, y0, x1, y1] of [[66, 62, 96, 30], [72, 66, 104, 44], [76, 70, 100, 64]]) c.line(x0, y0, x1, y1, iceDeep);
+  c.ellipse(80, 90, 13, 9, ice);
+  c.ellipse(80, 93, 10, 5, hex("#d8f2ff"));
+  c.poly([[72, 86], [64, 58], [70, 56], [80, 84]], ice);
+  c.poly([[60, 54], [72, 50], [74, 58], [62, 62]], ice);
+  c.poly([[60, 54], [50, 60], [52, 63], [62, 62]], ice);
+  c.poly([[68, 51], [74, 42], [73, 52]], iceDark);
+  c.poly([[64, 52], [66, 43], [68, 52]], iceDark);
+  c.set(63, 56, hex("#ff4a4a"));
+  c.set(64, 56, hex("#ff4a4a"));
+  c.poly([[90, 94], [104, 100], [104, 104], [88, 99]], ice);
+  c.rect(72, 96, 4, 6, iceDark);
+  c.rect(84, 96, 4, 6, iceDark);
+  for (let i = 0; i < 5; i++) c.poly([[70 + i * 3, 78 - i * 4], [73 + i * 3, 74 - i * 4], [73 + i * 3, 79 - i * 4]], iceDeep);
+  // Its breath: a cone of frost towards the warrior.
+  for (let i = 0; i < 60; i++) {
+    const t = r();
+    const x = 50 - t * 26, y = 62 + t * 22 + (r() - 0.5) * t * 14;
+    c.set(x, y, hex(r() < 0.5 ? "#ffffff" : "#bfe8ff", 200));
+  }
+
+  // The warrior, shield up, sword raised.
+  const steel = hex("#b8c0c8"), steelDark = hex("#6a7078"), cloak = hex("#8a1e22"), skin = hex("#e0b090");
+  c.poly([[16, 94], [22, 80], [30, 80], [32, 102], [14, 104]], cloak);
+  c.rect(21, 84, 8, 12, steel);
+  c.rect(21, 84, 2, 12, hex("#e0e6ec"));
+  c.rect(22, 96, 3, 8, steelDark);
+  c.rect(26, 96, 3, 8, steelDark);
+  c.rect(22, 77, 6, 7, steel);
+  c.rect(23, 80, 5, 2, skin);
+  c.rect(22, 76, 6, 1, hex("#ffd84a"));
+  c.poly([[28, 82], [36, 80], [37, 92], [31, 95]], hex("#6a3a1a"));
+  c.frame(29, 82, 8, 12, hex("#ffd84a"));
+  c.rect(32, 86, 2, 4, hex("#ffd84a"));
+  c.line(20, 84, 16, 74, steelDark);
+  c.line(16, 74, 12, 60, hex("#f0f8ff"));
+  c.line(17, 74, 13, 60, hex("#c8d0d8"));
+  c.rect(14, 73, 5, 1, hex("#ffd84a"));
+
+  // Footprints and falling snow.
+  for (let i = 0; i < 6; i++) c.rect(10 + i * 3 - (i % 2), 110 + i * 4, 2, 1, hex("#b0c4dc"));
+  for (let i = 0; i < 90; i++) c.set(Math.floor(r() * c.w), Math.floor(r() * 130), hex("#ffffff", 150 + Math.floor(r() * 100)));
   return c.scaled(4);
 }
 
