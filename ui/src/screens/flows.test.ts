@@ -302,6 +302,14 @@ describe("the launcher's own update", () => {
     if (installs) expect(core.page.store.get().launcherUpdating?.message).toBe("Downloading the new launcher");
   });
 
+  it("asks whether the game runs when the client state is not known yet", async () => {
+    core.answers["launcher_update_check"] = () => ({ current: "2.0.0", available: true, version: "2.1.0" });
+    core.answers["client_state"] = () => ({ ...kUpToDate, running: true });
+    core.page.store.update({ client: null });
+    await checkLauncher(core.page, true);
+    expect(called(core, "launcher_update_install")).toHaveLength(0);
+  });
+
   it("a failed install clears the overlay and says why", async () => {
     core.answers["launcher_update_check"] = () => ({ current: "2.0.0", available: true, version: "2.1.0" });
     core.answers["launcher_update_install"] = () => {

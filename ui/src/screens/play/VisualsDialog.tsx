@@ -27,7 +27,7 @@ export function VisualsDialog(props: { settings: Settings; onClose: () => void; 
             ×
           </button>
         </div>
-        <div class="visuals-cards">
+        <div class="visuals-cards" role="radiogroup" aria-label="Visuals">
           {kLooks.map((l) => (
             <div
               key={l.look}

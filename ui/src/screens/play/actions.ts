@@ -110,7 +110,9 @@ export async function checkLauncher(page: Page, install: boolean): Promise<void>
     return;
   }
   page.store.update({ launcherUpdate: answer });
-  if (install && answer.available && !page.store.get().client?.running && page.store.get().launcherUpdating === null) {
-    await installLauncherUpdate(page);
-  }
+  if (!install || !answer.available || page.store.get().launcherUpdating !== null) return;
+  // At start the client state may not be known yet: ask, so a running game is never cut off.
+  const client = page.store.get().client ?? (await page.host.clientState().catch(() => null));
+  if (client?.running) return;
+  await installLauncherUpdate(page);
 }
