@@ -93,6 +93,15 @@ FeedServer::FeedServer() {
       route = it->second;
     }
     res.status = route.status;
+    if (route.endless) {
+      res.set_chunked_content_provider(
+          "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < 10 && !stopping_; ++i)
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return !stopping_ && sink.write(" ", 1);
+          });
+      return;
+    }
     if (!route.chunked) {
       res.set_content(route.body, "application/octet-stream");
       return;
@@ -115,6 +124,7 @@ FeedServer::FeedServer() {
 }
 
 FeedServer::~FeedServer() {
+  stopping_ = true;
   server_.stop();
   thread_.join();
 }

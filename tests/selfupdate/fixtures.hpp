@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -46,6 +47,8 @@ struct Route {
   std::string body;
   // No "Content-Length": the body goes out in chunks.
   bool chunked = false;
+  // Chunked, one byte a second and never finished: for the request time limit.
+  bool endless = false;
 };
 
 // Serves fixed answers by path; records the "Accept" header of each request.
@@ -63,6 +66,7 @@ class FeedServer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, std::vector<std::string>> accepts_;
