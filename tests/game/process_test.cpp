@@ -85,6 +85,20 @@ TEST(ChildProcess, WritesOutputAndErrorsToTheLogInTheWorkingFolder) {
   EXPECT_EQ(dir.read("made-here"), "here\n");
 }
 
+TEST(ChildProcess, RelativeProgramIsFoundFromTheLaunchersFolderNotTheChilds) {
+  TempDir dir;
+  dir.write("tool", "#!/bin/sh\necho ran in \"$(pwd)\"\n");
+  std::filesystem::permissions(dir / "tool", std::filesystem::perms::owner_all);
+  std::filesystem::create_directory(dir / "work");
+  auto log = LogFile::open(dir / "client.log");
+  ASSERT_TRUE(log);
+  const auto relative = std::filesystem::relative(dir / "tool", std::filesystem::current_path());
+  auto child = spawn_process({relative, {}, dir / "work", {}}, *log);
+  ASSERT_TRUE(child) << child.error();
+  EXPECT_EQ(wait_for_exit(*child), 0);
+  EXPECT_EQ(dir.read("client.log"), "ran in " + (dir / "work").string() + "\n");
+}
+
 TEST(ChildProcess, AppliesEnvironmentChangesInOrder) {
   ::setenv("VEXMOOR_TEST_INHERITED", "from launcher", 1);
   ::setenv("VEXMOOR_TEST_REMOVED", "gone", 1);

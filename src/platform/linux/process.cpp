@@ -106,7 +106,12 @@ Result<ChildProcess> spawn_process(const SpawnRequest& request, const LogFile& l
   std::vector<std::string> env = apply_env_changes(std::move(inherited), request.env);
 
   std::vector<std::string> argv_text;
-  argv_text.push_back(request.program.string());
+  // The child changes folder before it starts the program, so a relative path would
+  // be looked up in the wrong place.
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::absolute(request.program, ec);
+  if (ec) program = request.program;
+  argv_text.push_back(program.string());
   argv_text.insert(argv_text.end(), request.args.begin(), request.args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
