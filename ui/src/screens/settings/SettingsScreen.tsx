@@ -49,6 +49,16 @@ function Select({ label, value, options, onPick }: { label: string; value: strin
   );
 }
 
+// The API base as a full address: a page-relative base names this origin.
+function serverAddress(apiBase: string | undefined): string {
+  if (!apiBase) return location.origin;
+  try {
+    return new URL(apiBase, location.href).toString();
+  } catch {
+    return apiBase;
+  }
+}
+
 function phoneHere(): boolean {
   const nav = globalThis.navigator as (Navigator & { userAgentData?: { mobile?: boolean } }) | undefined;
   return isPhone({ userAgent: nav?.userAgent ?? "", mobile: nav?.userAgentData?.mobile });
@@ -205,7 +215,7 @@ export function SettingsScreen() {
             </Row>
           )}
           <Row label="Server">
-            <span class="muted small selectable">{s.info?.apiBase || location.origin}</span>
+            <span class="muted small selectable">{serverAddress(s.info?.apiBase)}</span>
           </Row>
           {launcher && (
             <Row label="Client feed">
