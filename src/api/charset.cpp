@@ -16,7 +16,9 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool is_utf8_name(const std::string& name) { return name == "utf-8" || name == "utf8"; }
+bool is_utf8_name(const std::string& name) {
+  return name == "utf-8" || name == "utf8";
+}
 
 // iconv with every undecodable byte turned into U+FFFD and decoding carried on after it.
 std::optional<std::string> iconv_to_utf8(std::string_view bytes, const std::string& charset) {

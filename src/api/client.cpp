@@ -50,7 +50,8 @@ Result<RawAnswer> raw_call(App& app, std::string_view method, std::string_view p
   answer.status = static_cast<uint16_t>(response.status);
   if (response.complete) {
     auto content_type = response.header("Content-Type");
-    answer.body = decode_body(response.body, content_type ? charset_of(*content_type) : std::nullopt);
+    answer.body =
+        decode_body(response.body, content_type ? charset_of(*content_type) : std::nullopt);
   }
   if (answer.status == 401) app.session.drop_token();
   return answer;

@@ -13,8 +13,8 @@ Answer api_request(App& app, const Json& args) {
   std::optional<std::string> body;
   if (auto it = args.find("body"); it != args.end() && it->is_string())
     body = it->get<std::string>();
-  auto raw = raw_call(app, args.at("method").get<std::string>(),
-                      args.at("path").get<std::string>(), std::move(body));
+  auto raw = raw_call(app, args.at("method").get<std::string>(), args.at("path").get<std::string>(),
+                      std::move(body));
   if (!raw) return fail(raw.error());
   Json answer = Json::object();
   answer["status"] = raw->status;
@@ -36,10 +36,13 @@ Answer sign_out_command(App& app, const Json&) {
 }  // namespace
 
 void register_commands(CommandTable& table) {
-  table.add({"api_request", Runs::task,
+  table.add({"api_request",
+             Runs::task,
              {{"method", ArgType::text}, {"path", ArgType::text}, {"body", ArgType::text_or_null}},
              api_request});
-  table.add({"account_auth", Runs::task, {{"path", ArgType::text}, {"body", ArgType::any}},
+  table.add({"account_auth",
+             Runs::task,
+             {{"path", ArgType::text}, {"body", ArgType::any}},
              account_auth_command});
   table.add({"sign_out", Runs::task, {}, sign_out_command});
 }

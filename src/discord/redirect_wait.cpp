@@ -18,9 +18,11 @@ namespace {
 
 constexpr std::string_view kNotFound =
     "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-constexpr std::string_view kSignedIn = "Signed in. You can close this tab and return to the launcher.";
+constexpr std::string_view kSignedIn =
+    "Signed in. You can close this tab and return to the launcher.";
 constexpr std::string_view kCancelledPage = "Sign-in was cancelled. You can close this tab.";
-constexpr std::string_view kNotVerifiedPage = "Sign-in could not be verified. You can close this tab.";
+constexpr std::string_view kNotVerifiedPage =
+    "Sign-in could not be verified. You can close this tab.";
 constexpr std::string_view kNoCode = "Discord did not return a code.";
 constexpr std::string_view kMismatch = "State mismatch on the Discord redirect.";
 constexpr std::string_view kCancelled = "Sign-in was cancelled.";
@@ -91,7 +93,8 @@ Result<Listener> Listener::open(uint16_t port) {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0)
     return refused(errno);
   int flags = ::fcntl(fd, F_GETFL, 0);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return fail(files::os_error(errno));
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+    return fail(files::os_error(errno));
   return listener;
 }
 
@@ -132,13 +135,15 @@ Result<std::string> wait_for_redirect(Listener listener, const WaitPlan& plan,
       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
       char buffer[8192];
       ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      std::string request = text::utf8_lossy(std::string_view(buffer, n > 0 ? static_cast<size_t>(n) : 0));
+      std::string request =
+          text::utf8_lossy(std::string_view(buffer, n > 0 ? static_cast<size_t>(n) : 0));
 
       std::string target = request_target(request);
       size_t question = target.find('?');
       std::string_view path = std::string_view(target).substr(0, question);
-      std::string_view query =
-          question == std::string::npos ? std::string_view() : std::string_view(target).substr(question + 1);
+      std::string_view query = question == std::string::npos
+                                   ? std::string_view()
+                                   : std::string_view(target).substr(question + 1);
       if (path == plan.expected_path) {
         Decision decision = decide(query, plan.state);
         write_all(fd, page_answer(decision.page));

@@ -56,8 +56,8 @@ Result<Json> sign_in(App& app) {
   auto listener = Listener::open(target->port);
   if (!listener) return fail(listener.error());
 
-  std::string url =
-      authorize_url(app.config.discord_authorize, client_id, redirect_uri, pkce->state, pkce->challenge);
+  std::string url = authorize_url(app.config.discord_authorize, client_id, redirect_uri,
+                                  pkce->state, pkce->challenge);
   // A sign-out before this sign-in must not cancel it.
   app.signin_cancel.store(false);
   if (auto opened = app.front().open_url(url); !opened)
@@ -84,7 +84,8 @@ Result<Json> sign_in(App& app) {
   auto session = optional_text(*exchanged, "session");
   if (!session) return fail("The server did not return a session.");
 
-  Json discord = exchanged->is_object() ? exchanged->value("discord", Json(nullptr)) : Json(nullptr);
+  Json discord =
+      exchanged->is_object() ? exchanged->value("discord", Json(nullptr)) : Json(nullptr);
   std::string id = text_member(discord, "id");
   std::string username = optional_text(discord, "username").value_or("Player");
   std::optional<std::string> avatar = optional_text(discord, "avatar_url");

@@ -9,9 +9,14 @@ namespace vexmoor::testing {
 namespace {
 
 TEST(AccountAuth, RefusesAnyOtherPathWithoutSending) {
-  const char* paths[] = {"/auth/account/sign-in/", "/auth/account/Sign-in",
-                         "/auth/account/sign-in?x=1", " /auth/account/register",
-                         "/auth/account/recover2", "/auth/logout", "/auth/account/", ""};
+  const char* paths[] = {"/auth/account/sign-in/",
+                         "/auth/account/Sign-in",
+                         "/auth/account/sign-in?x=1",
+                         " /auth/account/register",
+                         "/auth/account/recover2",
+                         "/auth/logout",
+                         "/auth/account/",
+                         ""};
   RawServer server([](const SeenRequest&) { return http_reply(200, "{}"); });
   auto t = api_app(server.url());
   for (const char* path : paths) {
@@ -84,7 +89,8 @@ TEST(AccountAuth, StoredSessionIsSentOnLaterCalls) {
     return http_reply(200, "{}");
   });
   auto t = api_app(server.url());
-  ASSERT_TRUE(t->call("account_auth", {{"path", "/auth/account/register"}, {"body", Json::object()}}).ok());
+  ASSERT_TRUE(
+      t->call("account_auth", {{"path", "/auth/account/register"}, {"body", Json::object()}}).ok());
   ASSERT_TRUE(t->call("api_request", {{"method", "GET"}, {"path", "/me"}, {"body", nullptr}}).ok());
   EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer fresh");
   // And it survives a restart, while the page never saw it.

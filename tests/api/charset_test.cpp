@@ -1,8 +1,8 @@
 // Answer bodies decoded with the charset the server names.
 
-#include <gtest/gtest.h>
-
 #include "api/charset.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vexmoor::api {
 namespace {
@@ -38,12 +38,23 @@ struct DecodeCase {
 TEST(DecodeBody, GivesUtf8WithBadBytesReplaced) {
   const DecodeCase cases[] = {
       {"no charset, valid UTF-8", std::nullopt, "caf\xC3\xA9", "caf\xC3\xA9"},
-      {"no charset, bad byte", std::nullopt, "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"no charset, bad byte", std::nullopt,
+       "a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"UTF-8 named, bad byte", "utf-8", "\xC3", "\xEF\xBF\xBD"},
       {"Latin-1", "iso-8859-1", "caf\xE9", "caf\xC3\xA9"},
-      {"Windows-1252 euro sign", "windows-1252", "\x80" "5", "\xE2\x82\xAC" "5"},
-      {"Windows-1252 undefined byte carries on", "windows-1252", "a\x81" "b",
-       "a\xEF\xBF\xBD" "b"},
+      {"Windows-1252 euro sign", "windows-1252",
+       "\x80"
+       "5",
+       "\xE2\x82\xAC"
+       "5"},
+      {"Windows-1252 undefined byte carries on", "windows-1252",
+       "a\x81"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"Shift_JIS cut off at the end", "shift_jis", "a\x82", "a\xEF\xBF\xBD"},
       {"UTF-16LE", "utf-16le", std::string("h\0i\0", 4), "hi"},
       {"unknown charset read as UTF-8", "x-no-such-charset", "ok\xFF", "ok\xEF\xBF\xBD"},

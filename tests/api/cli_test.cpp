@@ -9,7 +9,8 @@ namespace vexmoor::testing {
 namespace {
 
 TEST(Cli, ApiRequestAnswersStatusAndBody) {
-  RawServer server([](const SeenRequest& r) { return http_reply(200, R"({"seen":")" + r.target + "\"}"); });
+  RawServer server(
+      [](const SeenRequest& r) { return http_reply(200, R"({"seen":")" + r.target + "\"}"); });
   TempDir dir;
   auto run = run_cli(dir, {"-Dvexmoor.api=" + server.url(), "api_request",
                            R"({"method":"GET","path":"/x","body":null})"});
@@ -25,8 +26,9 @@ TEST(Cli, AccountSignInIsRememberedByTheNextRun) {
   });
   TempDir dir;
   std::string api = "-Dvexmoor.api=" + server.url();
-  auto signed_in = run_cli(dir, {api, "account_auth",
-                                 R"({"path":"/auth/account/sign-in","body":{"username":"ada","password":"pw"}})"});
+  auto signed_in = run_cli(
+      dir, {api, "account_auth",
+            R"({"path":"/auth/account/sign-in","body":{"username":"ada","password":"pw"}})"});
   EXPECT_EQ(signed_in.exit_code, 0);
   EXPECT_EQ(signed_in.out, "{\"account\":{\"username\":\"Ada\"}}\n");
 

@@ -1,18 +1,21 @@
 // The raw call, the JSON call and api_request against a real server on 127.0.0.1.
 
+#include "api/client.hpp"
+
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "api/client.hpp"
 #include "api/raw_server.hpp"
 #include "api/support.hpp"
 
 namespace vexmoor::testing {
 namespace {
 
-Reply ok_json(const SeenRequest&) { return http_reply(200, R"({"ok":true})"); }
+Reply ok_json(const SeenRequest&) {
+  return http_reply(200, R"({"ok":true})");
+}
 
 struct BadInputCase {
   const char* name;
@@ -63,7 +66,8 @@ TEST(ApiRequest, SendsMethodBodyAndSessionAsTheCallerGaveThem) {
       {"body sent unchanged, not checked as JSON", "PUT", "not json {", false, "application/json",
        std::nullopt, "not json {"},
       {"signed in", "GET", nullptr, true, std::nullopt, "Bearer tok-123", ""},
-      {"method letter case kept", "patch", "[1]", true, "application/json", "Bearer tok-123", "[1]"},
+      {"method letter case kept", "patch", "[1]", true, "application/json", "Bearer tok-123",
+       "[1]"},
       {"unusual token method", "PURGE", nullptr, false, std::nullopt, std::nullopt, ""},
   };
   for (const auto& c : cases) {
@@ -154,20 +158,28 @@ TEST(ApiCalls, JsonBodyIsCompactWithAscendingKeys) {
 
 TEST(ApiCalls, AnswerInAnotherCharsetArrivesAsUtf8) {
   RawServer server([](const SeenRequest&) {
-    return http_reply(200, "{\"name\":\"Caf\xE9 \xA3" "5\"}", "application/json; charset=ISO-8859-1");
+    return http_reply(200,
+                      "{\"name\":\"Caf\xE9 \xA3"
+                      "5\"}",
+                      "application/json; charset=ISO-8859-1");
   });
   auto t = api_app(server.url());
   auto raw = api::raw_call(*t->app, "GET", "/x", std::nullopt);
   ASSERT_TRUE(raw.ok()) << raw.error();
-  EXPECT_EQ(raw->body, "{\"name\":\"Caf\xC3\xA9 \xC2\xA3" "5\"}");
+  EXPECT_EQ(raw->body,
+            "{\"name\":\"Caf\xC3\xA9 \xC2\xA3"
+            "5\"}");
   auto j = api::json_call(*t->app, "GET", "/x", std::nullopt);
   ASSERT_TRUE(j.ok());
-  EXPECT_EQ((*j)["name"], "Caf\xC3\xA9 \xC2\xA3" "5");
+  EXPECT_EQ((*j)["name"],
+            "Caf\xC3\xA9 \xC2\xA3"
+            "5");
 }
 
 TEST(ApiCalls, BodyCutOffMidwayIsEmptyButTheStatusStands) {
   RawServer server([](const SeenRequest&) {
-    return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"partial\":", Reply::After::close};
+    return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"partial\":",
+                 Reply::After::close};
   });
   auto t = api_app(server.url());
   Answer a = t->call("api_request", {{"method", "GET"}, {"path", "/x"}, {"body", nullptr}});
@@ -197,7 +209,8 @@ TEST(ApiCalls, ConnectionClosedBeforeAnyAnswerIsNotAnswering) {
 }
 
 TEST(ApiCalls, Unauthorised401DropsTheTokenButKeepsTheName) {
-  RawServer server([](const SeenRequest&) { return http_reply(401, R"({"error":"Signed out."})"); });
+  RawServer server(
+      [](const SeenRequest&) { return http_reply(401, R"({"error":"Signed out."})"); });
   auto t = api_app(server.url());
   t->app->session.store_sign_in("tok", "Ada", "https://cdn.example/a.png");
   t->call("session_last_profile", {{"name", "Hero"}});
@@ -208,8 +221,9 @@ TEST(ApiCalls, Unauthorised401DropsTheTokenButKeepsTheName) {
 
   Answer info = t->call("session_get");
   ASSERT_TRUE(info.ok());
-  EXPECT_EQ(compact(*info),
-            R"({"signedIn":false,"username":"Ada","avatarUrl":"https://cdn.example/a.png","lastProfile":"Hero"})");
+  EXPECT_EQ(
+      compact(*info),
+      R"({"signedIn":false,"username":"Ada","avatarUrl":"https://cdn.example/a.png","lastProfile":"Hero"})");
   // The next start reads the same: the file was rewritten without the token.
   auto reloaded = SessionStore::load(t->app->config.home);
   EXPECT_FALSE(reloaded.token().has_value());

@@ -56,7 +56,8 @@ struct Reply {
   enum class After { keep_open, close, hang } after = After::keep_open;
 };
 
-inline Reply http_reply(int status, std::string body, std::string content_type = "application/json") {
+inline Reply http_reply(int status, std::string body,
+                        std::string content_type = "application/json") {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\n";
   if (!content_type.empty()) head += "Content-Type: " + content_type + "\r\n";
   head += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
@@ -170,7 +171,8 @@ class RawServer {
         requests_.push_back(*request);
       }
       Reply reply = responder_(*request);
-      if (!reply.bytes.empty()) (void)::send(fd, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+      if (!reply.bytes.empty())
+        (void)::send(fd, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
       if (reply.after == Reply::After::close) break;
       if (reply.after == Reply::After::hang) {
         // Keep the connection open, silent, until the server stops.

@@ -8,7 +8,8 @@
 namespace vexmoor::testing {
 namespace {
 
-const char* kSignedOut = R"({"signedIn":false,"username":null,"avatarUrl":null,"lastProfile":null})";
+const char* kSignedOut =
+    R"({"signedIn":false,"username":null,"avatarUrl":null,"lastProfile":null})";
 
 TEST(SignOut, TellsTheServerThenForgetsEverything) {
   RawServer server([](const SeenRequest&) { return http_reply(204, "", ""); });
@@ -38,7 +39,10 @@ TEST(SignOut, CompletesLocallyWhateverTheServerDoes) {
   const OutcomeCase cases[] = {
       {"server error", [](const SeenRequest&) { return http_reply(500, R"({"error":"boom"})"); }},
       {"already signed out there", [](const SeenRequest&) { return http_reply(401, "{}"); }},
-      {"connection dropped", [](const SeenRequest&) { return Reply{"", Reply::After::close}; }},
+      {"connection dropped",
+       [](const SeenRequest&) {
+         return Reply{"", Reply::After::close};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -78,7 +78,8 @@ class BrowserHost : public RecordingHost {
       (void)::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
       char buffer[4096];
       ssize_t n;
-      while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<size_t>(n));
+      while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, static_cast<size_t>(n));
     } else {
       answer = "<no connection>";
     }

@@ -19,21 +19,27 @@ TEST(DiscordCli, SignsInThroughARealBrowserRedirect) {
                                  redirect + "\"}");
     if (r.target.starts_with("/oauth2/authorize?")) {
       auto query = discord::form_decode(r.target.substr(r.target.find('?') + 1));
-      std::string back = query["redirect_uri"] + "?code=cli-code&state=" + discord::form_encode(query["state"]);
+      std::string back =
+          query["redirect_uri"] + "?code=cli-code&state=" + discord::form_encode(query["state"]);
       return Reply{"HTTP/1.1 302 Found\r\nLocation: " + back + "\r\nContent-Length: 0\r\n\r\n"};
     }
-    if (r.target == "/auth/discord/exchange" && r.body.find(R"("code":"cli-code")") != std::string::npos)
-      return http_reply(200, R"({"session":"s-cli","discord":{"id":"9","username":"Ada","avatar_url":"https://cdn.example/ada.png"}})");
+    if (r.target == "/auth/discord/exchange" &&
+        r.body.find(R"("code":"cli-code")") != std::string::npos)
+      return http_reply(
+          200,
+          R"({"session":"s-cli","discord":{"id":"9","username":"Ada","avatar_url":"https://cdn.example/ada.png"}})");
     return http_reply(404, "");
   });
   TempDir dir;
-  std::vector<std::string> config = {"-Dvexmoor.api=" + server.url(),
-                                     "-Dvexmoor.discordauthorize=" + server.url() + "/oauth2/authorize"};
+  std::vector<std::string> config = {
+      "-Dvexmoor.api=" + server.url(),
+      "-Dvexmoor.discordauthorize=" + server.url() + "/oauth2/authorize"};
   auto args = config;
   args.push_back("discord_sign_in");
   auto run = run_cli(dir, args, {"BROWSER=curl -s -L -o /dev/null"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, "{\"id\":\"9\",\"username\":\"Ada\",\"avatar_url\":\"https://cdn.example/ada.png\"}\n");
+  EXPECT_EQ(run.out,
+            "{\"id\":\"9\",\"username\":\"Ada\",\"avatar_url\":\"https://cdn.example/ada.png\"}\n");
 
   args = config;
   args.push_back("session_get");

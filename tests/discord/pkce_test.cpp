@@ -1,9 +1,10 @@
 // The PKCE set, base64url and the form encoding of the authorize and redirect queries.
 
+#include "discord/pkce.hpp"
+
 #include <gtest/gtest.h>
 
 #include "discord/form.hpp"
-#include "discord/pkce.hpp"
 
 namespace vexmoor::discord {
 namespace {
@@ -15,15 +16,20 @@ TEST(Pkce, ChallengeMatchesTheRfc7636Example) {
 
 TEST(Pkce, Base64UrlHasNoPaddingAndTheUrlAlphabet) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"foob", "Zm9vYg"},
-      {"\xFB\xFF", "-_8"}, {std::string("\x00\x00\x3E", 3), "AAA-"},
+      {"", ""},
+      {"f", "Zg"},
+      {"fo", "Zm8"},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg"},
+      {"\xFB\xFF", "-_8"},
+      {std::string("\x00\x00\x3E", 3), "AAA-"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(base64url(bytes), text) << text;
 }
 
 bool only_base64url(const std::string& s) {
-  return s.find_first_not_of(
-             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
+  return s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+         std::string::npos;
 }
 
 TEST(Pkce, FreshSetsHaveTheRightShapeAndDiffer) {
@@ -46,7 +52,8 @@ TEST(Form, EncodesLikeAnHtmlForm) {
   const std::pair<std::string, std::string> cases[] = {
       {"AZaz09*-._", "AZaz09*-._"},
       {"a b", "a+b"},
-      {"http://127.0.0.1:53682/cb?x=1&y=~", "http%3A%2F%2F127.0.0.1%3A53682%2Fcb%3Fx%3D1%26y%3D%7E"},
+      {"http://127.0.0.1:53682/cb?x=1&y=~",
+       "http%3A%2F%2F127.0.0.1%3A53682%2Fcb%3Fx%3D1%26y%3D%7E"},
       {"caf\xC3\xA9+", "caf%C3%A9%2B"},
   };
   for (const auto& [value, encoded] : cases) EXPECT_EQ(form_encode(value), encoded) << value;

@@ -1,8 +1,8 @@
 // Which redirect URIs the launcher will listen for.
 
-#include <gtest/gtest.h>
-
 #include "discord/redirect_uri.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vexmoor::discord {
 namespace {

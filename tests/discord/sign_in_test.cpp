@@ -24,7 +24,8 @@ std::string redirect_for(uint16_t port) {
 }
 
 std::string config_for(const std::string& redirect) {
-  return R"({"oauth_enabled":true,"discord_client_id":"1234 5&6","redirect_uri":")" + redirect + "\"}";
+  return R"({"oauth_enabled":true,"discord_client_id":"1234 5&6","redirect_uri":")" + redirect +
+         "\"}";
 }
 
 // The game server: the Discord configuration and the code exchange.
@@ -48,13 +49,15 @@ struct GameServer {
 // A TestApp on the game server with a test browser in place of the window.
 struct SignInRig {
   // An empty `config` is the usual one, with the redirect on `port`.
-  SignInRig(const std::string& config, BrowserHost::Visits visits, std::string exchange = kFullExchange,
-            uint16_t port = refused_port(), int exchange_status = 200)
+  SignInRig(const std::string& config, BrowserHost::Visits visits,
+            std::string exchange = kFullExchange, uint16_t port = refused_port(),
+            int exchange_status = 200)
       : port(port),
         game(config.empty() ? config_for(redirect_for(port)) : config, std::move(exchange),
              exchange_status),
         browser(port, std::move(visits)),
-        t({"-Dvexmoor.api=" + game.server.url(), std::string("-Dvexmoor.discordauthorize=") + kAuthorize}) {
+        t({"-Dvexmoor.api=" + game.server.url(),
+           std::string("-Dvexmoor.discordauthorize=") + kAuthorize}) {
     api::register_commands(t.table);
     discord::register_commands(t.table);
     t.app->host = &browser;
@@ -65,9 +68,12 @@ struct SignInRig {
   TestApp t;
 };
 
-std::string page_with(const std::string& message) { return "<p>" + message + "</p></body>"; }
+std::string page_with(const std::string& message) {
+  return "<p>" + message + "</p></body>";
+}
 
-constexpr const char* kSignedInPage = "Signed in. You can close this tab and return to the launcher.";
+constexpr const char* kSignedInPage =
+    "Signed in. You can close this tab and return to the launcher.";
 constexpr const char* kCancelledPage = "Sign-in was cancelled. You can close this tab.";
 constexpr const char* kNotVerifiedPage = "Sign-in could not be verified. You can close this tab.";
 
@@ -79,15 +85,17 @@ TEST(DiscordSignIn, SignsInStoresTheSessionAndRaisesTheWindow) {
   rig.t.app->signin_cancel.store(true);
   Answer a = rig.t.call("discord_sign_in");
   ASSERT_TRUE(a.ok()) << a.error();
-  EXPECT_EQ(compact(*a), R"({"id":"42","username":"Ada","avatar_url":"https://cdn.example/a.png"})");
+  EXPECT_EQ(compact(*a),
+            R"({"id":"42","username":"Ada","avatar_url":"https://cdn.example/a.png"})");
 
   Opened opened = rig.browser.opened();
   std::string redirect = redirect_for(rig.port);
-  EXPECT_EQ(opened.url, std::string(kAuthorize) +
-                            "?client_id=1234+5%266&response_type=code&scope=identify&redirect_uri=" +
-                            "http%3A%2F%2F127.0.0.1%3A" + std::to_string(rig.port) + "%2Fcallback" +
-                            "&state=" + opened.state + "&code_challenge=" + opened.challenge +
-                            "&code_challenge_method=S256");
+  EXPECT_EQ(opened.url,
+            std::string(kAuthorize) +
+                "?client_id=1234+5%266&response_type=code&scope=identify&redirect_uri=" +
+                "http%3A%2F%2F127.0.0.1%3A" + std::to_string(rig.port) + "%2Fcallback" +
+                "&state=" + opened.state + "&code_challenge=" + opened.challenge +
+                "&code_challenge_method=S256");
   EXPECT_EQ(opened.state.size(), 32u);
 
   auto events = rig.browser.events();
@@ -103,8 +111,9 @@ TEST(DiscordSignIn, SignsInStoresTheSessionAndRaisesTheWindow) {
   EXPECT_EQ(exchanges[0].body, R"({"code":"the-code","code_verifier":")" + verifier +
                                    R"(","redirect_uri":")" + redirect + R"(","via":"launcher"})");
 
-  EXPECT_EQ(compact(*rig.t.call("session_get")),
-            R"({"signedIn":true,"username":"Ada","avatarUrl":"https://cdn.example/a.png","lastProfile":null})");
+  EXPECT_EQ(
+      compact(*rig.t.call("session_get")),
+      R"({"signedIn":true,"username":"Ada","avatarUrl":"https://cdn.example/a.png","lastProfile":null})");
   EXPECT_EQ(SessionStore::load(rig.t.app->config.home).token(), "s-1");
   EXPECT_EQ(rig.browser.raised(), 1);
 
@@ -115,8 +124,9 @@ TEST(DiscordSignIn, SignsInStoresTheSessionAndRaisesTheWindow) {
       "color:#ffff00;font:16px sans-serif;display:flex;align-items:center;justify-content:center;"
       "height:100vh;margin:0;text-shadow:1px 1px 0 #000\"><p>Signed in. You can close this tab and "
       "return to the launcher.</p></body>";
-  EXPECT_EQ(pages[0], "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                          std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+  EXPECT_EQ(pages[0],
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
 }
 
 struct RedirectCase {
@@ -137,23 +147,40 @@ TEST(DiscordSignIn, EndsAsTheRedirectQuerySays) {
   const RedirectCase cases[] = {
       {"no query", {"/callback"}, "Discord did not return a code.", kCancelledPage},
       {"empty query", {"/callback?"}, "Discord did not return a code.", kCancelledPage},
-      {"player denied access", {"/callback?error=access_denied&state=STATE"},
-       "Discord did not return a code.", kCancelledPage},
+      {"player denied access",
+       {"/callback?error=access_denied&state=STATE"},
+       "Discord did not return a code.",
+       kCancelledPage},
       {"code and state", {"/callback?code=c1&state=STATE"}, nullptr, kSignedInPage, "c1"},
-      {"state differs by one character", {"/callback?code=c1&state=STATEx"},
-       "State mismatch on the Discord redirect.", kNotVerifiedPage},
-      {"state one character short", {"/callback?code=c1&state=SHORT"},
-       "State mismatch on the Discord redirect.", kNotVerifiedPage},
-      {"code without state", {"/callback?code=c1"}, "State mismatch on the Discord redirect.",
+      {"state differs by one character",
+       {"/callback?code=c1&state=STATEx"},
+       "State mismatch on the Discord redirect.",
+       kNotVerifiedPage},
+      {"state one character short",
+       {"/callback?code=c1&state=SHORT"},
+       "State mismatch on the Discord redirect.",
+       kNotVerifiedPage},
+      {"code without state",
+       {"/callback?code=c1"},
+       "State mismatch on the Discord redirect.",
        kNotVerifiedPage},
       {"other pairs only", {"/callback?foo=bar"}, "Discord did not return a code.", kCancelledPage},
-      {"code given twice", {"/callback?code=first&state=STATE&code=last"}, nullptr, kSignedInPage,
+      {"code given twice",
+       {"/callback?code=first&state=STATE&code=last"},
+       nullptr,
+       kSignedInPage,
        "last"},
       {"encoded code", {"/callback?code=a%2Fb+c&state=STATE"}, nullptr, kSignedInPage, "a/b c"},
-      {"site icon asked first", {"/favicon.ico", "/callback?code=c2&state=STATE"}, nullptr,
-       kSignedInPage, "c2"},
-      {"path differing in case", {"/Callback?code=c3&state=STATE", "/callback?code=c4&state=STATE"},
-       nullptr, kSignedInPage, "c4"},
+      {"site icon asked first",
+       {"/favicon.ico", "/callback?code=c2&state=STATE"},
+       nullptr,
+       kSignedInPage,
+       "c2"},
+      {"path differing in case",
+       {"/Callback?code=c3&state=STATE", "/callback?code=c4&state=STATE"},
+       nullptr,
+       kSignedInPage,
+       "c4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +211,8 @@ TEST(DiscordSignIn, EndsAsTheRedirectQuerySays) {
     auto pages = rig.browser.pages();
     ASSERT_EQ(pages.size(), c.targets.size());
     for (size_t i = 0; i + 1 < pages.size(); ++i)
-      EXPECT_EQ(pages[i], "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      EXPECT_EQ(pages[i],
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     EXPECT_TRUE(pages.back().starts_with("HTTP/1.1 200 OK\r\n")) << pages.back();
     EXPECT_TRUE(pages.back().ends_with(page_with(c.page))) << pages.back();
   }
@@ -192,11 +220,15 @@ TEST(DiscordSignIn, EndsAsTheRedirectQuerySays) {
 
 TEST(DiscordSignIn, RefusesWhenTheServerIsNotSetUp) {
   const std::pair<const char*, const char*> cases[] = {
-      {"switched off", R"({"oauth_enabled":false,"discord_client_id":"1","redirect_uri":"http://127.0.0.1:5/cb"})"},
+      {"switched off",
+       R"({"oauth_enabled":false,"discord_client_id":"1","redirect_uri":"http://127.0.0.1:5/cb"})"},
       {"switch missing", R"({"discord_client_id":"1","redirect_uri":"http://127.0.0.1:5/cb"})"},
-      {"switch as text", R"({"oauth_enabled":"true","discord_client_id":"1","redirect_uri":"http://127.0.0.1:5/cb"})"},
-      {"empty client id", R"({"oauth_enabled":true,"discord_client_id":"","redirect_uri":"http://127.0.0.1:5/cb"})"},
-      {"client id a number", R"({"oauth_enabled":true,"discord_client_id":1,"redirect_uri":"http://127.0.0.1:5/cb"})"},
+      {"switch as text",
+       R"({"oauth_enabled":"true","discord_client_id":"1","redirect_uri":"http://127.0.0.1:5/cb"})"},
+      {"empty client id",
+       R"({"oauth_enabled":true,"discord_client_id":"","redirect_uri":"http://127.0.0.1:5/cb"})"},
+      {"client id a number",
+       R"({"oauth_enabled":true,"discord_client_id":1,"redirect_uri":"http://127.0.0.1:5/cb"})"},
       {"no redirect", R"({"oauth_enabled":true,"discord_client_id":"1"})"},
       {"not an object", R"([true])"},
   };
@@ -211,10 +243,11 @@ TEST(DiscordSignIn, RefusesWhenTheServerIsNotSetUp) {
 }
 
 TEST(DiscordSignIn, RefusesRedirectsThatAreNotLoopbackHttp) {
-  for (const char* uri : {"https://127.0.0.1:5000/cb", "http://discord.example:5000/cb", "not a uri"}) {
+  for (const char* uri :
+       {"https://127.0.0.1:5000/cb", "http://discord.example:5000/cb", "not a uri"}) {
     SCOPED_TRACE(uri);
-    std::string config =
-        R"({"oauth_enabled":true,"discord_client_id":"1","redirect_uri":")" + std::string(uri) + "\"}";
+    std::string config = R"({"oauth_enabled":true,"discord_client_id":"1","redirect_uri":")" +
+                         std::string(uri) + "\"}";
     SignInRig rig(config, [](const Opened&) { return std::vector<std::string>{}; });
     Answer a = rig.t.call("discord_sign_in");
     ASSERT_FALSE(a.ok());
@@ -225,10 +258,12 @@ TEST(DiscordSignIn, RefusesRedirectsThatAreNotLoopbackHttp) {
 
 TEST(DiscordSignIn, PortTakenByAnotherListener) {
   RawServer other([](const SeenRequest&) { return http_reply(200, ""); });
-  SignInRig rig("", [](const Opened&) { return std::vector<std::string>{}; }, kFullExchange, other.port());
+  SignInRig rig(
+      "", [](const Opened&) { return std::vector<std::string>{}; }, kFullExchange, other.port());
   Answer a = rig.t.call("discord_sign_in");
   ASSERT_FALSE(a.ok());
-  EXPECT_EQ(a.error(), "Couldn't listen for the Discord redirect on port " + std::to_string(other.port()) +
+  EXPECT_EQ(a.error(), "Couldn't listen for the Discord redirect on port " +
+                           std::to_string(other.port()) +
                            " (Address already in use). Is another launcher signing in?");
   EXPECT_TRUE(rig.browser.opened_urls().empty());
 }
@@ -248,8 +283,8 @@ TEST(DiscordSignIn, BrowserThatWillNotOpenClosesTheListener) {
 TEST(DiscordSignIn, SignOutDuringTheWaitCancels) {
   SignInRig rig("", [](const Opened&) { return std::vector<std::string>{}; });
   auto answer = std::async(std::launch::async, [&] { return rig.t.call("discord_sign_in"); });
-  while (rig.browser.events().empty() && answer.wait_for(std::chrono::milliseconds(10)) ==
-                                              std::future_status::timeout) {
+  while (rig.browser.events().empty() &&
+         answer.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
   }
   ASSERT_TRUE(rig.t.call("sign_out").ok());
   Answer a = answer.get();
@@ -269,21 +304,27 @@ TEST(DiscordSignIn, ExchangeAnswers) {
     const char* session_after;
   };
   const Case cases[] = {
-      {"no discord object", R"({"session":"s-2"})", R"({"id":"","username":"Player","avatar_url":null})",
-       true, R"({"signedIn":true,"username":"Player","avatarUrl":"","lastProfile":null})"},
-      {"members of other types", R"({"session":"s-2","discord":{"id":7,"username":null,"avatar_url":3}})",
+      {"no discord object", R"({"session":"s-2"})",
        R"({"id":"","username":"Player","avatar_url":null})", true,
        R"({"signedIn":true,"username":"Player","avatarUrl":"","lastProfile":null})"},
-      {"no session", R"({"discord":{"id":"1","username":"Ada"}})", "The server did not return a session.",
-       false, R"({"signedIn":false,"username":null,"avatarUrl":null,"lastProfile":null})"},
+      {"members of other types",
+       R"({"session":"s-2","discord":{"id":7,"username":null,"avatar_url":3}})",
+       R"({"id":"","username":"Player","avatar_url":null})", true,
+       R"({"signedIn":true,"username":"Player","avatarUrl":"","lastProfile":null})"},
+      {"no session", R"({"discord":{"id":"1","username":"Ada"}})",
+       "The server did not return a session.", false,
+       R"({"signedIn":false,"username":null,"avatarUrl":null,"lastProfile":null})"},
       {"session not a text", R"({"session":5})", "The server did not return a session.", false,
        R"({"signedIn":false,"username":null,"avatarUrl":null,"lastProfile":null})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SignInRig rig("", [](const Opened& o) {
-      return std::vector<std::string>{"/callback?code=c&state=" + o.state};
-    }, c.exchange);
+    SignInRig rig(
+        "",
+        [](const Opened& o) {
+          return std::vector<std::string>{"/callback?code=c&state=" + o.state};
+        },
+        c.exchange);
     Answer a = rig.t.call("discord_sign_in");
     ASSERT_EQ(a.ok(), c.ok) << (a.ok() ? compact(*a) : a.error());
     EXPECT_EQ(a.ok() ? compact(*a) : a.error(), c.result);
@@ -292,9 +333,10 @@ TEST(DiscordSignIn, ExchangeAnswers) {
 }
 
 TEST(DiscordSignIn, ServerFailuresEndWithTheirMessage) {
-  SignInRig refused("", [](const Opened& o) {
-    return std::vector<std::string>{"/callback?code=c&state=" + o.state};
-  }, R"({"error":"That code has expired."})", refused_port(), 400);
+  SignInRig refused(
+      "",
+      [](const Opened& o) { return std::vector<std::string>{"/callback?code=c&state=" + o.state}; },
+      R"({"error":"That code has expired."})", refused_port(), 400);
   Answer a = refused.t.call("discord_sign_in");
   ASSERT_FALSE(a.ok());
   EXPECT_EQ(a.error(), "That code has expired.");
@@ -312,8 +354,8 @@ TEST(RedirectWait, GivesUpAtTheDeadline) {
   auto listener = discord::Listener::open(refused_port());
   ASSERT_TRUE(listener.ok()) << listener.error();
   std::atomic<bool> cancel{false};
-  auto code = discord::wait_for_redirect(std::move(*listener), {"/cb", "state", std::chrono::milliseconds(250)},
-                                         cancel);
+  auto code = discord::wait_for_redirect(std::move(*listener),
+                                         {"/cb", "state", std::chrono::milliseconds(250)}, cancel);
   ASSERT_FALSE(code.ok());
   EXPECT_EQ(code.error(), "Timed out waiting for Discord.");
 }
