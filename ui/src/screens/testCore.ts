@@ -1,6 +1,6 @@
 // For page tests: a launcher host whose core answers from a script, with the
 // API calls going to a real HTTP server on 127.0.0.1 that the test starts.
-import { createServer, type IncomingMessage, type Server } from "node:http";
+import { createServer, request, type IncomingMessage, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import type { ClientState } from "../contract";
 import { typedShell, type ShellBridge } from "../host/bridge";
@@ -91,8 +91,17 @@ export function corePage(api: Api): Core {
       sign_out: () => null,
       async api_request(args) {
         const { method, path, body } = args as { method: string; path: string; body: string | null };
-        const response = await fetch(`${api.base}${path}`, { method, body: body ?? undefined, headers: body ? { "content-type": "application/json" } : {} });
-        return { status: response.status, body: await response.text() };
+        // Node's own HTTP client: a DOM test's fetch would apply the page's origin rules.
+        return new Promise((resolve, reject) => {
+          const req = request(`${api.base}${path}`, { method, headers: body ? { "content-type": "application/json" } : {} }, (res) => {
+            let text = "";
+            res.setEncoding("utf8");
+            res.on("data", (c) => (text += c));
+            res.on("end", () => resolve({ status: res.statusCode ?? 0, body: text }));
+          });
+          req.on("error", reject);
+          req.end(body ?? undefined);
+        });
       },
     },
     emit: (event, payload) => handlers.filter((h) => h.event === event).forEach((h) => h.handler(payload)),
