@@ -397,3 +397,19 @@ TEST_F(ClientStateOf, RunningReflectsTheGameSlot) {
 
 }  // namespace
 }  // namespace vexmoor::installer
+
+namespace vexmoor::installer {
+namespace {
+
+TEST(ClientStateConfiguredJava, TheConfiguredPathIsTheRuntimeShown) {
+  JavaFreeEnvironment env;
+  TempDir jdk;
+  testing::make_java_home(jdk.path());
+  testing::TestApp t({"-Dvexmoor.java=" + jdk.path().string(),
+                      "-Dvexmoor.manifest=http://127.0.0.1:" + std::to_string(testing::unused_port()) + "/v.properties"});
+  ClientState s = client_state(*t.app, Result<Manifest>(fail("offline")));
+  EXPECT_EQ(s.runtime, "configured (" + jdk.path().string() + ")");
+}
+
+}  // namespace
+}  // namespace vexmoor::installer
