@@ -55,7 +55,8 @@ bool ask(uint16_t port, const std::string& request) {
   address.sin_port = htons(port);
   bool ok = false;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(request.size())) {
     std::string answer;
     char buffer[2048];
     for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
@@ -128,9 +129,11 @@ int main(int argc, char** argv) {
   std::thread token_thread([&] { tokens.listen_after_bind(); });
   while (!tokens.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  const auto home = std::filesystem::temp_directory_path() / ("bridge-bench-" + std::to_string(::getpid()));
-  auto started = vexmoor::start_app({"-Dvexmoor.home=" + home.string(),
-                                     "-Dvexmoor.api=http://127.0.0.1:" + std::to_string(token_port)});
+  const auto home =
+      std::filesystem::temp_directory_path() / ("bridge-bench-" + std::to_string(::getpid()));
+  auto started =
+      vexmoor::start_app({"-Dvexmoor.home=" + home.string(),
+                          "-Dvexmoor.api=http://127.0.0.1:" + std::to_string(token_port)});
   if (!started) {
     std::fprintf(stderr, "cannot start: %s\n", started.error().c_str());
     return 1;
@@ -143,7 +146,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string request =
-      "POST /session-token HTTP/1.1\r\nHost: 127.0.0.1\r\nx-vexmoor-bridge: " + endpoint->secret + "\r\n\r\n";
+      "POST /session-token HTTP/1.1\r\nHost: 127.0.0.1\r\nx-vexmoor-bridge: " + endpoint->secret +
+      "\r\n\r\n";
 
   // Throughput and latency.
   const auto end = Clock::now() + std::chrono::seconds(seconds);
@@ -168,9 +172,10 @@ int main(int argc, char** argv) {
   const size_t files_after = count_entries("/proc/self/fd");
   const size_t sockets_after = bridge_sockets(endpoint->port);
   const bool back = threads_after <= threads_before && sockets_after <= sockets_before;
-  std::printf("bridge: %zu requests (%zu failed): threads %zu -> %zu, bridge sockets %zu -> %zu%s\n",
-              many.latencies_ms.size(), many.failures, threads_before, threads_after,
-              sockets_before, sockets_after, back ? "" : "  (LEAK)");
+  std::printf(
+      "bridge: %zu requests (%zu failed): threads %zu -> %zu, bridge sockets %zu -> %zu%s\n",
+      many.latencies_ms.size(), many.failures, threads_before, threads_after, sockets_before,
+      sockets_after, back ? "" : "  (LEAK)");
   // The rest of the process's files include the HTTP client's pooled connections to the
   // token server, which grow and shrink with its own keep-alive rules.
   std::printf("bridge: all open files of the process %zu -> %zu\n", files_before, files_after);

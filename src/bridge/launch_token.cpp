@@ -34,8 +34,7 @@ Result<LaunchToken> read_launch_token(const Json& answer) {
   return out;
 }
 
-Result<LaunchToken> request_launch_token(App& app,
-                                         const std::optional<std::string>& device_trust) {
+Result<LaunchToken> request_launch_token(App& app, const std::optional<std::string>& device_trust) {
   auto answer = api::json_call(app, "POST", kLaunchTokenPath, launch_token_body(device_trust));
   if (!answer) return fail(answer.error());
   return read_launch_token(*answer);

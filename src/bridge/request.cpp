@@ -40,8 +40,8 @@ std::optional<ParsedRequest> parse_request(std::string_view bytes) {
   for (size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
     const size_t colon = lines[i].find(':');
     if (colon == std::string_view::npos) return std::nullopt;
-    request.headers.push_back({text::ascii_lower(trim(lines[i].substr(0, colon))),
-                               trim(lines[i].substr(colon + 1))});
+    request.headers.push_back(
+        {text::ascii_lower(trim(lines[i].substr(0, colon))), trim(lines[i].substr(colon + 1))});
   }
   return request;
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/rand.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <future>
 #include <thread>
-
-#include <openssl/rand.h>
 
 #include "bridge/launch_token.hpp"
 #include "bridge/reply.hpp"
@@ -48,9 +47,12 @@ std::string read_head(int fd) {
 
 std::string answer_for(Verdict verdict, const TokenSource& source) {
   switch (verdict) {
-    case Verdict::not_found: return not_found_reply();
-    case Verdict::forbidden: return forbidden_reply();
-    case Verdict::authorised: break;
+    case Verdict::not_found:
+      return not_found_reply();
+    case Verdict::forbidden:
+      return forbidden_reply();
+    case Verdict::authorised:
+      break;
   }
   Result<SortedJson> token = fail("The launcher could not ask the server.");
   try {
@@ -151,8 +153,9 @@ void Service::accept_loop() {
       continue;
     }
     try {
-      std::thread([fd, shared = shared_] { serve_connection(fd, shared->secret, shared->source); })
-          .detach();
+      std::thread([fd, shared = shared_] {
+        serve_connection(fd, shared->secret, shared->source);
+      }).detach();
     } catch (...) {
       // No thread for this one: drop it, keep serving the others.
       ::close(fd);

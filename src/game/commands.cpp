@@ -12,7 +12,8 @@ void register_commands(CommandTable& table) {
              .runs = Runs::task,
              .args = {{"req", ArgType::object, check_play_request}},
              .handler = [](App& app, const Json& args) -> Answer {
-               return play(app, read_play_request(args.at("req")), installer::app_progress_sink(app));
+               return play(app, read_play_request(args.at("req")),
+                           installer::app_progress_sink(app));
              }});
 }
 

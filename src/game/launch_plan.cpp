@@ -13,7 +13,9 @@ bool blank(std::string_view utf8) {
 
 }  // namespace
 
-bool is_token_launch(const LaunchInputs& in) { return in.token && !blank(*in.token); }
+bool is_token_launch(const LaunchInputs& in) {
+  return in.token && !blank(*in.token);
+}
 
 std::vector<std::string> java_arguments(const LaunchInputs& in) {
   const bool token_launch = is_token_launch(in);
@@ -45,8 +47,8 @@ std::vector<platform::EnvChange> environment_changes(const LaunchInputs& in) {
     env.push_back({"VX_ACCESS_TOKEN", ""});
     env.push_back({"VX_REFRESH_TOKEN", ""});
   } else {
-    for (const char* name :
-         {"VX_SESSION_ID", "VX_CHARACTER_ID", "VX_DISPLAY_NAME", "VX_ACCESS_TOKEN", "VX_REFRESH_TOKEN"})
+    for (const char* name : {"VX_SESSION_ID", "VX_CHARACTER_ID", "VX_DISPLAY_NAME",
+                             "VX_ACCESS_TOKEN", "VX_REFRESH_TOKEN"})
       env.push_back({name, std::nullopt});
   }
   env.push_back({"VEXMOOR_LAUNCHER_BRIDGE", std::nullopt});

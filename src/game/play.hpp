@@ -14,7 +14,8 @@ struct App;
 namespace vexmoor::game {
 
 inline constexpr std::string_view kLogFileName = "client.log";
-inline constexpr std::string_view kNoJava = "No Java runtime found. Install Java 21 (or set vexmoor.java).";
+inline constexpr std::string_view kNoJava =
+    "No Java runtime found. Install Java 21 (or set vexmoor.java).";
 inline constexpr std::string_view kDamagedOffline =
     "The client files are damaged and the update server is unreachable.";
 inline constexpr std::string_view kNotInstalled = "Client is not installed yet.";

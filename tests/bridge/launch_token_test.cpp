@@ -40,7 +40,8 @@ TEST(LaunchTokenFetch, BuildsTheTokenObjectFromTheServerAnswer) {
        R"({"account_id":5,"display_name":"","token":"t"})"},
       {"server name not a text", R"({"token":"t","display_name":12})", "",
        R"({"account_id":0,"display_name":"","token":"t"})"},
-      {"no account id", R"({"token":"t"})", "Ann", R"({"account_id":0,"display_name":"Ann","token":"t"})"},
+      {"no account id", R"({"token":"t"})", "Ann",
+       R"({"account_id":0,"display_name":"Ann","token":"t"})"},
       {"negative account id", R"({"token":"t","account_id":-12})", "Ann",
        R"({"account_id":-12,"display_name":"Ann","token":"t"})"},
       {"largest account id", R"({"token":"t","account_id":9223372036854775807})", "Ann",
@@ -134,7 +135,8 @@ TEST(BridgeStart, ServesTokensFromTheServerForTheLatestLaunch) {
   b.app().launch_context.set({"dt-9", "Ann"});
   std::string first = testing::exchange(endpoint->port, request);
   EXPECT_TRUE(first.starts_with("HTTP/1.1 200 OK\r\n")) << first;
-  EXPECT_TRUE(first.ends_with(R"({"account_id":42,"display_name":"Ann","token":"tok-1"})")) << first;
+  EXPECT_TRUE(first.ends_with(R"({"account_id":42,"display_name":"Ann","token":"tok-1"})"))
+      << first;
   EXPECT_EQ(b.server.seen().back().body, R"({"device_trust":"dt-9"})");
 
   b.app().launch_context.set({std::nullopt, "Bob"});

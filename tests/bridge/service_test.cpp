@@ -27,11 +27,13 @@ const std::string kNotFound =
     "Connection: close\r\n\r\n{\"error\":\"not found\"}";
 const std::string kToken =
     "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 54\r\n"
-    "Connection: close\r\n\r\n{\"account_id\":7,\"display_name\":\"Ann\",\"token\":\"tok-\xc3\xa9\"}";
+    "Connection: "
+    "close\r\n\r\n{\"account_id\":7,\"display_name\":\"Ann\",\"token\":\"tok-\xc3\xa9\"}";
 
 struct FixedService {
   std::atomic<int> fetches{0};
-  Result<SortedJson> outcome = SortedJson{{"token", "tok-\xc3\xa9"}, {"display_name", "Ann"}, {"account_id", 7}};
+  Result<SortedJson> outcome =
+      SortedJson{{"token", "tok-\xc3\xa9"}, {"display_name", "Ann"}, {"account_id", 7}};
   std::unique_ptr<Service> service;
 
   FixedService() {
@@ -70,10 +72,12 @@ TEST(BridgeService, AnswersEachKindOfRequest) {
       {"header name in capitals, spaces around the value",
        "POST /session-token HTTP/1.1\r\nX-VEXMOOR-BRIDGE:   SECRET  \t\r\n\r\n", kToken},
       {"mixed-case name, other headers around it",
-       "POST /session-token HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Vexmoor-Bridge:SECRET\r\nAccept: */*\r\n\r\n",
+       "POST /session-token HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Vexmoor-Bridge:SECRET\r\nAccept: "
+       "*/*\r\n\r\n",
        kToken},
       {"body after the head is ignored",
-       "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: SECRET\r\nContent-Length: 5\r\n\r\nhello", kToken},
+       "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: SECRET\r\nContent-Length: 5\r\n\r\nhello",
+       kToken},
       {"no secret", "POST /session-token HTTP/1.1\r\nHost: x\r\n\r\n", kForbidden},
       {"empty secret", "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge:\r\n\r\n", kForbidden},
       {"prefix of the secret", "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: PREFIX\r\n\r\n",
@@ -85,8 +89,8 @@ TEST(BridgeService, AnswersEachKindOfRequest) {
       {"second header holds the right secret",
        "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: nope\r\nx-vexmoor-bridge: SECRET\r\n\r\n",
        kForbidden},
-      {"GET with the right secret", "GET /session-token HTTP/1.1\r\nx-vexmoor-bridge: SECRET\r\n\r\n",
-       kNotFound},
+      {"GET with the right secret",
+       "GET /session-token HTTP/1.1\r\nx-vexmoor-bridge: SECRET\r\n\r\n", kNotFound},
       {"lower-case method", "post /session-token HTTP/1.1\r\nx-vexmoor-bridge: SECRET\r\n\r\n",
        kNotFound},
       {"query after the path",
@@ -151,8 +155,8 @@ TEST(BridgeService, StopsReadingAtTheHeadLimitWithoutWaitingForMore) {
   RawConnection conn(s.port());
   // Far past the limit and never finished: the bridge must answer from the first part
   // instead of waiting for the blank line (which would take its 5-second timeout).
-  conn.send("POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() + "\r\nX-Pad: " +
-            std::string(40000, 'a'));
+  conn.send("POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() +
+            "\r\nX-Pad: " + std::string(40000, 'a'));
   EXPECT_EQ(conn.read_all(4), kToken);
 }
 
@@ -161,8 +165,8 @@ TEST(BridgeService, SilentConnectionsDoNotKeepOthersWaiting) {
   std::vector<RawConnection> idle;
   for (int i = 0; i < 200; ++i) idle.emplace_back(s.port());
   // With 200 peers that send nothing, a real request still gets its answer at once.
-  EXPECT_EQ(exchange(s.port(), "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() +
-                                   "\r\n\r\n",
+  EXPECT_EQ(exchange(s.port(),
+                     "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() + "\r\n\r\n",
                      /*seconds=*/1),
             kToken);
 }

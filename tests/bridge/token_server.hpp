@@ -24,12 +24,13 @@ class TokenServer {
   TokenServer() {
     server_.Post("/auth/launch-token", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
-      seen_.push_back({req.body, req.get_header_value("Authorization"),
-                       req.get_header_value("Content-Type")});
+      seen_.push_back(
+          {req.body, req.get_header_value("Authorization"), req.get_header_value("Content-Type")});
       int n = ++count_;
       std::string body = body_;
-      if (fresh_tokens_) body = R"({"token":"tok-)" + std::to_string(n) +
-                                R"(","account_id":42,"display_name":"Server Name"})";
+      if (fresh_tokens_)
+        body = R"({"token":"tok-)" + std::to_string(n) +
+               R"(","account_id":42,"display_name":"Server Name"})";
       res.status = status_;
       res.set_content(body, "application/json");
     });

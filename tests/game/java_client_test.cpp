@@ -16,9 +16,13 @@ namespace {
 
 using testing::PlayFixture;
 
-std::string test_client_jar() { return *files::read_all(GAME_TEST_CLIENT_JAR); }
+std::string test_client_jar() {
+  return *files::read_all(GAME_TEST_CLIENT_JAR);
+}
 
-std::string java_path() { return std::filesystem::canonical("/usr/bin/java").string(); }
+std::string java_path() {
+  return std::filesystem::canonical("/usr/bin/java").string();
+}
 
 bool has_line(const std::string& text, const std::string& line) {
   std::istringstream in(text);
@@ -76,8 +80,9 @@ TEST(JavaClient, CliStaysUpUntilTheGameEndsAndPrintsItsExit) {
   EXPECT_EQ(out, "null\n");
   const std::string events = home.read("events");
   EXPECT_TRUE(has_line(events, R"({"event":"client-exit","payload":4})")) << events;
-  EXPECT_TRUE(has_line(home.read("client.log"),
-                       R"(bridge right 200 {"account_id":-7,"display_name":"Ann Vale","token":"tok-2"})"))
+  EXPECT_TRUE(
+      has_line(home.read("client.log"),
+               R"(bridge right 200 {"account_id":-7,"display_name":"Ann Vale","token":"tok-2"})"))
       << home.read("client.log");
 }
 

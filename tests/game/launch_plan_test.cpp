@@ -38,20 +38,26 @@ TEST(LaunchPlan, CommandLineForEachKindOfLaunch) {
   };
   const std::string jar = token_launch().jar_path;
   const std::vector<Case> cases = {
-      {"token launch", [](LaunchInputs&) {},
+      {"token launch",
+       [](LaunchInputs&) {},
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
         "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd",
         "-Dvexmoor.memory=2048", "-jar", jar}},
-      {"password login", [](LaunchInputs& in) { in.token.reset(); },
+      {"password login",
+       [](LaunchInputs& in) { in.token.reset(); },
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048",
         "-jar", jar}},
-      {"blank token starts like a password login", [](LaunchInputs& in) { in.token = " \t "; },
+      {"blank token starts like a password login",
+       [](LaunchInputs& in) { in.token = " \t "; },
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048",
         "-jar", jar}},
-      {"blank display name", [](LaunchInputs& in) { in.display_name = "  "; },
+      {"blank display name",
+       [](LaunchInputs& in) { in.display_name = "  "; },
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
-        "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar", jar}},
-      {"account variables off", [](LaunchInputs& in) { in.account_vars = false; },
+        "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
+        jar}},
+      {"account variables off",
+       [](LaunchInputs& in) { in.account_vars = false; },
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
         "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
         jar}},
@@ -85,9 +91,9 @@ TEST(LaunchPlan, CommandLineForEachKindOfLaunch) {
 TEST(LaunchPlan, EnvironmentForEachKindOfLaunch) {
   using Env = std::map<std::string, std::optional<std::string>>;
   const std::optional<std::string> gone;
-  const Env no_account = {{"VX_SESSION_ID", gone},   {"VX_CHARACTER_ID", gone},
-                          {"VX_DISPLAY_NAME", gone}, {"VX_ACCESS_TOKEN", gone},
-                          {"VX_REFRESH_TOKEN", gone}, {"VEXMOOR_LAUNCHER_BRIDGE", gone},
+  const Env no_account = {{"VX_SESSION_ID", gone},          {"VX_CHARACTER_ID", gone},
+                          {"VX_DISPLAY_NAME", gone},        {"VX_ACCESS_TOKEN", gone},
+                          {"VX_REFRESH_TOKEN", gone},       {"VEXMOOR_LAUNCHER_BRIDGE", gone},
                           {"VEXMOOR_LAUNCHER_SECRET", gone}};
   struct Case {
     const char* name;
@@ -95,7 +101,8 @@ TEST(LaunchPlan, EnvironmentForEachKindOfLaunch) {
     Env expected;
   };
   const std::vector<Case> cases = {
-      {"token launch", [](LaunchInputs&) {},
+      {"token launch",
+       [](LaunchInputs&) {},
        {{"VX_SESSION_ID", "tok-1"},
         {"VX_CHARACTER_ID", "-7"},
         {"VX_DISPLAY_NAME", "Ann Vale"},

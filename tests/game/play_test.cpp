@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "game/play_fixture.hpp"
 #include "bridge/launch_token.hpp"
+#include "game/play_fixture.hpp"
 #include "installer/installed_state.hpp"
 
 namespace vexmoor::game {
@@ -58,25 +58,26 @@ TEST(Play, TokenLaunchInstallsStartsWatchesAndReportsTheExit) {
   EXPECT_TRUE(answer->is_null());
   ASSERT_TRUE(f.wait_for_exit_event());
 
-  EXPECT_EQ(f.phases(), (std::vector<std::string>{"manifest", "verify", "token", "launch", "done"}));
+  EXPECT_EQ(f.phases(),
+            (std::vector<std::string>{"manifest", "verify", "token", "launch", "done"}));
   EXPECT_EQ(f.exits(), std::vector<Json>{3});
   EXPECT_EQ(f.t->host.raised(), 1);
   EXPECT_EQ(f.server.token_bodies(), std::vector<std::string>{R"({"device_trust":"dt-1"})"});
 
   const std::string jar = (f.home() / "orvel-client.jar").string();
   EXPECT_EQ(lines(f.t->home.read("java-args")),
-            (std::vector<std::string>{"-Xmx2048m", "-Xss2m", "-Djna.nosys=true",
-                                      "-Dvexmoor.launchtoken=tok-1", "-Dvexmoor.displayname=Ann Vale",
-                                      "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd",
-                                      "-Dvexmoor.memory=2048", "-jar", jar}));
+            (std::vector<std::string>{
+                "-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
+                "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.accountvars=true",
+                "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar", jar}));
   auto endpoint = f.app().bridge.get();
   ASSERT_TRUE(endpoint);
-  EXPECT_EQ(lines(f.t->home.read("java-env")),
-            (std::vector<std::string>{
-                "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
-                "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret, "VX_ACCESS_TOKEN=",
-                "VX_CHARACTER_ID=-7", "VX_DISPLAY_NAME=Ann Vale", "VX_REFRESH_TOKEN=",
-                "VX_SESSION_ID=tok-1"}));
+  EXPECT_EQ(
+      lines(f.t->home.read("java-env")),
+      (std::vector<std::string>{
+          "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
+          "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret, "VX_ACCESS_TOKEN=", "VX_CHARACTER_ID=-7",
+          "VX_DISPLAY_NAME=Ann Vale", "VX_REFRESH_TOKEN=", "VX_SESSION_ID=tok-1"}));
   EXPECT_EQ(f.t->home.read("client.log"), "stand-in game started\nstand-in error line\n");
   EXPECT_EQ(f.app().launch_context.get().device_trust, "dt-1");
   EXPECT_EQ(installer::read_installed_state(f.home()).version, "1.0.0");
@@ -85,7 +86,8 @@ TEST(Play, TokenLaunchInstallsStartsWatchesAndReportsTheExit) {
 
 TEST(Play, PasswordLoginAsksForNoTokenAndStartsNoBridge) {
   PlayFixture f;
-  auto answer = f.play({{"displayName", "Ann Vale"}, {"passwordLogin", true}, {"deviceTrust", nullptr}});
+  auto answer =
+      f.play({{"displayName", "Ann Vale"}, {"passwordLogin", true}, {"deviceTrust", nullptr}});
   ASSERT_TRUE(answer) << answer.error();
   ASSERT_TRUE(f.wait_for_exit_event());
   EXPECT_EQ(f.phases(), (std::vector<std::string>{"manifest", "verify", "launch", "done"}));
@@ -107,7 +109,8 @@ TEST(Play, BlankTokenStartsLikeAPasswordLoginButStartsTheBridge) {
   EXPECT_TRUE(f.app().bridge.get());
   EXPECT_EQ(f.t->home.read("java-env"), "");
   for (const auto& arg : lines(f.t->home.read("java-args")))
-    EXPECT_FALSE(arg.starts_with("-Dvexmoor.launchtoken") || arg.starts_with("-Dvexmoor.displayname"))
+    EXPECT_FALSE(arg.starts_with("-Dvexmoor.launchtoken") ||
+                 arg.starts_with("-Dvexmoor.displayname"))
         << arg;
 }
 
@@ -132,12 +135,13 @@ TEST(Play, SettingsAccountVariablesAndTrustStoreShapeTheLaunch) {
                                       (f.home() / "orvel-client.jar").string()}));
   auto endpoint = f.app().bridge.get();
   ASSERT_TRUE(endpoint);
-  EXPECT_EQ(lines(f.t->home.read("java-env")),
-            (std::vector<std::string>{
-                "JAVA_TOOL_OPTIONS=-Dinherited=1 -Djavax.net.ssl.trustStore=\"/etc/vexmoor/trust.jks\" "
-                "-Djavax.net.ssl.trustStorePassword=pw",
-                "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
-                "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret}));
+  EXPECT_EQ(
+      lines(f.t->home.read("java-env")),
+      (std::vector<std::string>{
+          "JAVA_TOOL_OPTIONS=-Dinherited=1 -Djavax.net.ssl.trustStore=\"/etc/vexmoor/trust.jks\" "
+          "-Djavax.net.ssl.trustStorePassword=pw",
+          "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
+          "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret}));
 }
 
 TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
@@ -150,21 +154,26 @@ TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
   const std::vector<Case> cases = {
       {"manifest unreachable, nothing installed",
        [](PlayFixture& f) { f.server.manifest_fails(500); },
-       "Couldn't reach the update server. Manifest returned HTTP 500", {"manifest", "error"}},
+       "Couldn't reach the update server. Manifest returned HTTP 500",
+       {"manifest", "error"}},
       {"token refused by the server",
        [](PlayFixture& f) { f.server.token_answer(401, R"({"error":"Sign in again."})"); },
-       "Sign in again.", {"manifest", "verify", "token", "error"}},
+       "Sign in again.",
+       {"manifest", "verify", "token", "error"}},
       {"token not a text",
        [](PlayFixture& f) { f.server.token_answer(200, R"({"token":12})"); },
-       std::string(bridge::kNoLaunchToken), {"manifest", "verify", "token", "error"}},
+       std::string(bridge::kNoLaunchToken),
+       {"manifest", "verify", "token", "error"}},
       {"log file cannot be opened",
        [](PlayFixture& f) { std::filesystem::create_directory(f.home() / "client.log"); },
-       "Is a directory", {"manifest", "verify", "token", "launch", "error"}},
+       "Is a directory",
+       {"manifest", "verify", "token", "launch", "error"}},
       {"java cannot be started",
        [](PlayFixture& f) {
          std::filesystem::permissions(f.tools / "java", std::filesystem::perms::owner_read);
        },
-       "Couldn't launch: Permission denied", {"manifest", "verify", "token", "launch", "error"}},
+       "Couldn't launch: Permission denied",
+       {"manifest", "verify", "token", "launch", "error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

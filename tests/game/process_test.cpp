@@ -26,7 +26,8 @@ std::optional<int> wait_for_exit(const ChildProcess& child) {
   return std::nullopt;
 }
 
-ChildProcess run_shell(const TempDir& dir, const std::string& script, std::vector<EnvChange> env = {}) {
+ChildProcess run_shell(const TempDir& dir, const std::string& script,
+                       std::vector<EnvChange> env = {}) {
   auto log = LogFile::open(dir / "client.log");
   EXPECT_TRUE(log) << log.error();
   auto child = spawn_process({"/bin/sh", {"-c", script}, dir.path(), std::move(env)}, *log);

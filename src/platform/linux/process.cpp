@@ -15,7 +15,9 @@ extern char** environ;
 namespace vexmoor::platform {
 namespace {
 
-std::string system_error(int err) { return std::strerror(err); }
+std::string system_error(int err) {
+  return std::strerror(err);
+}
 
 int exit_code_of(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
