@@ -23,6 +23,7 @@ export interface ServerOptions {
   uiDir?: string | null;
   redirectPort?: number;
   runtime?: boolean;
+  feedRate?: number | null; // bytes per second for the feed's files; unlimited when absent
   sampleAccount?: { username: string; password: string } | null;
   clock?: () => number;
   log?: (line: string) => void;
@@ -282,7 +283,7 @@ export async function startServer(options: ServerOptions): Promise<DemoServer> {
   site.get(/^\/feed\/(?<name>[A-Za-z0-9._+-]+\.(?:jar|zip))$/, (ctx) => {
     const file = feed.file(ctx.params.name);
     if (!file) throw new HttpError(404, 'No such file in the feed.');
-    sendFile(ctx.req, ctx.res, file, ctx.params.name.endsWith('.jar') ? 'application/java-archive' : 'application/zip');
+    sendFile(ctx.req, ctx.res, file, ctx.params.name.endsWith('.jar') ? 'application/java-archive' : 'application/zip', options.feedRate ?? null);
     return undefined;
   });
   site.get('/oauth2/authorize', (ctx) => {

@@ -13,6 +13,7 @@ export interface Args {
   runtime: boolean;
   redirectPort: number;
   sample: boolean;
+  feedRate: number | null;
 }
 
 export function parseArgs(argv: string[], env = process.env): Args {
@@ -23,10 +24,18 @@ export function parseArgs(argv: string[], env = process.env): Args {
     runtime: false,
     redirectPort: kDefaultRedirectPort,
     sample: true,
+    feedRate: null,
   };
   const port = (text: string | undefined, name: string) => {
     if (text === undefined || !/^\d{1,5}$/.test(text) || Number(text) > 65535) throw new Error(`${name} needs a port number from 0 to 65535`);
     return Number(text);
+  };
+  // Bytes per second, with an optional k or M (1024-based) suffix.
+  const rate = (text: string) => {
+    const m = /^(\d+)([kKmM]?)$/.exec(text);
+    const bytes = m ? Number(m[1]) * ({ '': 1, k: 1024, m: 1024 * 1024 }[m[2].toLowerCase() as '' | 'k' | 'm']) : 0;
+    if (!(bytes > 0) || !Number.isSafeInteger(bytes)) throw new Error('--feed-rate needs a positive number of bytes per second (like 2M or 500k)');
+    return bytes;
   };
   for (let i = 0; i < argv.length; i++) {
     const [name, inline] = argv[i].includes('=') ? [argv[i].slice(0, argv[i].indexOf('=')), argv[i].slice(argv[i].indexOf('=') + 1)] : [argv[i], undefined];
@@ -42,6 +51,7 @@ export function parseArgs(argv: string[], env = process.env): Args {
       case '--runtime': args.runtime = true; break;
       case '--redirect-port': args.redirectPort = port(value(), '--redirect-port'); break;
       case '--no-sample': args.sample = false; break;
+      case '--feed-rate': args.feedRate = rate(value()); break;
       default: throw new Error(`unknown option ${argv[i]}`);
     }
   }

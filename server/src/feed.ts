@@ -5,6 +5,7 @@ import { createHash } from 'node:crypto';
 import { createReadStream, existsSync, mkdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync, realpathSync } from 'node:fs';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { basename, dirname, join } from 'node:path';
+import { pipeline } from 'node:stream';
 import { HttpError } from './http.js';
 import { writeProperties } from './properties.js';
 import { kBetaChangelog, kChangelog } from './world.js';
@@ -172,7 +173,24 @@ export function parseRange(header: string | undefined, size: number): { start: n
   return { start, end };
 }
 
-export function sendFile(req: IncomingMessage, res: ServerResponse, file: Artifact, contentType: string): void {
+// Yields the file's bytes no faster than `rate` bytes per second, in slices of about a
+// twentieth of a second, so a client sees a steady download.
+async function* paced(source: AsyncIterable<Buffer>, rate: number): AsyncGenerator<Buffer> {
+  const slice = Math.max(1024, Math.floor(rate / 20));
+  const started = Date.now();
+  let sent = 0;
+  for await (const chunk of source) {
+    for (let at = 0; at < chunk.length; at += slice) {
+      const part = chunk.subarray(at, at + slice);
+      yield part;
+      sent += part.length;
+      const wait = started + (sent * 1000) / rate - Date.now();
+      if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+    }
+  }
+}
+
+export function sendFile(req: IncomingMessage, res: ServerResponse, file: Artifact, contentType: string, rate: number | null = null): void {
   const range = parseRange(req.headers.range, file.size);
   const common = {
     'Content-Type': contentType,
@@ -194,8 +212,11 @@ export function sendFile(req: IncomingMessage, res: ServerResponse, file: Artifa
     return;
   }
   const stream = createReadStream(file.path, { start: span.start, end: span.end });
-  stream.on('error', () => res.destroy());
-  stream.pipe(res);
+  const done = (err: unknown) => {
+    if (err) res.destroy();
+  };
+  if (rate) pipeline(stream, (source: AsyncIterable<Buffer>) => paced(source, rate), res, done);
+  else pipeline(stream, res, done);
 }
 
 export function writeFileAtomic(path: string, content: string | Buffer): void {

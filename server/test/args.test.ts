@@ -10,6 +10,10 @@ describe('command-line options', () => {
     { argv: ['--port=0', '--data=/tmp/x'], want: { port: 0, data: '/tmp/x' } },
     { argv: ['--runtime', '--no-sample', '--redirect-port', '50000'], want: { runtime: true, sample: false, redirectPort: 50000 } },
     { argv: [], env: { VEXMOOR_DEMO_RUNTIME: '1' }, want: { runtime: true } },
+    { argv: [], want: { feedRate: null } },
+    { argv: ['--feed-rate', '1500'], want: { feedRate: 1500 } },
+    { argv: ['--feed-rate=500k'], want: { feedRate: 500 * 1024 } },
+    { argv: ['--feed-rate', '2M'], want: { feedRate: 2 * 1024 * 1024 } },
   ];
   for (const c of good) {
     it(`accepts ${c.argv.join(' ') || '(nothing)'}`, () => {
@@ -24,6 +28,10 @@ describe('command-line options', () => {
     [['--port'], /--port needs a value/],
     [['--data='], /--data needs a value/],
     [['--verbose'], /unknown option --verbose/],
+    [['--feed-rate', '0'], /--feed-rate needs a positive number/],
+    [['--feed-rate', '1.5M'], /--feed-rate needs a positive number/],
+    [['--feed-rate', '-3'], /--feed-rate needs a positive number/],
+    [['--feed-rate'], /--feed-rate needs a value/],
   ];
   for (const [argv, message] of bad) {
     it(`refuses ${argv.join(' ')}`, () => assert.throws(() => parseArgs(argv, {}), message));

@@ -83,6 +83,24 @@ describe('update feed', () => {
     }
   });
 
+  it('--feed-rate paces a download and keeps its bytes', async () => {
+    const rate = 256 * 1024;
+    const slow = await runServer({ feedRate: rate });
+    try {
+      const span = { start: 100, end: 100 + 128 * 1024 - 1 };
+      const started = Date.now();
+      const res = await fetch(`${slow.base}/feed/orvel-client.jar`, { headers: { Range: `bytes=${span.start}-${span.end}` } });
+      const body = Buffer.from(await res.arrayBuffer());
+      const took = Date.now() - started;
+      assert.equal(res.status, 206);
+      assert.ok(body.equals(jar.subarray(span.start, span.end + 1)));
+      // Half a second's worth at that rate cannot arrive much sooner.
+      assert.ok(took >= 400, `took only ${took} ms`);
+    } finally {
+      await slow.stop();
+    }
+  });
+
   it('parseRange of an empty file is never satisfiable', () => {
     assert.equal(parseRange('bytes=0-', 0), 'unsatisfiable');
     assert.equal(parseRange('bytes=-5', 0), 'unsatisfiable');
