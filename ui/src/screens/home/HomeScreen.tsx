@@ -2,6 +2,7 @@ import { HeaderBar } from "../../components/HeaderBar";
 import { WorldStatus } from "../../components/WorldStatus";
 import { usePage } from "../../shell/usePage";
 import { PlayPanel } from "../play/PlayPanel";
+import { CharacterCard } from "./CharacterCard";
 
 export function HomeScreen() {
   const page = usePage();
@@ -11,6 +12,7 @@ export function HomeScreen() {
       <div class="home-grid">
         <div class="home-side">
           <PlayPanel />
+          <CharacterCard />
           <div class="panel news-panel">
             <h2 class="bold orange">{page.text("home.news_title")}</h2>
             <div class="slot news-empty muted">{page.text("home.news_empty")}</div>

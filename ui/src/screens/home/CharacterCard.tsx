@@ -1,0 +1,54 @@
+import { groupNumber } from "../../shell/format";
+import { usePage, usePageState } from "../../shell/usePage";
+import { chooseProfile } from "../account/account";
+import { characterCard } from "./character";
+
+/** The chosen character: its picture, the choice of character and its levels. */
+export function CharacterCard() {
+  const page = usePage();
+  const state = usePageState();
+  const card = characterCard(state.profiles, state.profile);
+
+  return (
+    <div class="panel charcard">
+      {/* The 3D view takes this slot once models are drawn; until then the base figure stands in. */}
+      <div class="slot charcard-model" role="group" aria-label={card.modelLabel}>
+        <img class="pixel charcard-figure" src="/assets/art/char_base.png" alt={card.pictureAlt} width={64} height={128} />
+      </div>
+      <div class="charcard-side">
+        <div class="charcard-head">
+          {card.options ? (
+            <select
+              class="slot select charcard-pick"
+              aria-label="Character"
+              value={state.profile ?? ""}
+              onChange={(e) => chooseProfile(page, e.currentTarget.value)}
+            >
+              {state.profile === null && <option value="" />}
+              {card.options.map((o) => (
+                <option key={o.value} value={o.value}>
+                  {o.label}
+                </option>
+              ))}
+            </select>
+          ) : (
+            <span class="charcard-name bold orange">{card.title}</span>
+          )}
+          {card.combat && <span class="charcard-cb yellow">{card.combat}</span>}
+        </div>
+        {card.skills ? (
+          <ul class="charcard-skills">
+            {card.skills.map((s) => (
+              <li key={s.key} class="charcard-skill" title={s.label}>
+                <img class="pixel" src={s.icon} alt={s.label} width={24} height={24} />
+                <span class={s.key === "total" ? "yellow" : "white"}>{groupNumber(s.value)}</span>
+              </li>
+            ))}
+          </ul>
+        ) : (
+          <p class="charcard-none muted">{page.text("home.no_character")}</p>
+        )}
+      </div>
+    </div>
+  );
+}
