@@ -38,6 +38,7 @@ describe("page on the demo server", { skip: skip ?? false }, () => {
       await page.locator(".world .green", { hasText: "Online" }).waitFor();
       assert.match(await page.locator(".world-line").innerText(), /^[\d,]+ players? online$/);
       await page.getByRole("button", { name: "Trading Post" }).waitFor();
+      await page.locator(".charcard-cb").waitFor();
       await page.waitForFunction(() => [...document.images].every((i) => i.complete));
       // Time to the first drawn screen, for the report; no limit is asserted here.
       const timing = await page.evaluate(() => ({
@@ -46,6 +47,14 @@ describe("page on the demo server", { skip: skip ?? false }, () => {
       }));
       writeFileSync(join(kShots, "timing-demo.json"), JSON.stringify(timing, null, 2));
       await page.screenshot({ path: join(kShots, "demo-home-1280x830.png") });
+
+      // The sample account has two characters; the choice shows the other's level and outlives a reload.
+      const pick = page.getByRole("combobox", { name: "Character" });
+      await pick.selectOption({ label: "Thistlewick" });
+      await page.locator(".charcard-cb", { hasText: "Cb 36" }).waitFor();
+      await page.reload();
+      await page.locator(".charcard-cb", { hasText: "Cb 36" }).waitFor();
+      assert.equal(await pick.inputValue(), "Thistlewick");
     } finally {
       await page.close();
     }
