@@ -15,9 +15,10 @@ export function demoServerMissing() {
   return null;
 }
 
-export async function startDemoServer() {
+/** `args`: more options for the server, like ["--feed-rate", "1M"]. */
+export async function startDemoServer({ args = [] } = {}) {
   const data = mkdtempSync(join(tmpdir(), "vexmoor-demo-"));
-  const child = spawn(process.execPath, [join(kServer, "start.mjs"), "--port", "0", "--data", data, "--ui", join(kUi, "dist")], {
+  const child = spawn(process.execPath, [join(kServer, "start.mjs"), "--port", "0", "--data", data, "--ui", join(kUi, "dist"), ...args], {
     stdio: ["ignore", "pipe", "pipe"],
   });
   let stderr = "";

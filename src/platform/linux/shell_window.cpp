@@ -11,6 +11,7 @@
 #include "lib/app.hpp"
 #include "lib/config.hpp"
 #include "platform/linux/shell_assets.hpp"
+#include "platform/linux/shell_automation.hpp"
 #include "platform/linux/shell_bridge_script.hpp"
 #include "platform/linux/shell_channel.hpp"
 #include "platform/linux/shell_main_queue.hpp"
@@ -109,14 +110,15 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 }
 
 // The page stays on its own origin; web links leave for the user's browser.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   std::string_view target = uri ? uri : "";
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && starts_with(target, std::string(kPageOrigin) + "/"))
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      starts_with(target, std::string(kPageOrigin) + "/"))
     return FALSE;
   webkit_policy_decision_ignore(decision);
   if (webkit_navigation_action_is_user_gesture(action) &&
@@ -126,7 +128,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 // No context menu except where the player edits text.
-gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* hit, gpointer) {
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* hit,
+                         gpointer) {
   return webkit_hit_test_result_context_is_editable(hit) ? FALSE : TRUE;
 }
 
@@ -148,19 +151,24 @@ void window_op(Shell& shell, WindowOp op) {
   GtkWindow* w = shell.window("main");
   if (!w) return;
   switch (op) {
-    case WindowOp::minimize: gtk_window_iconify(w); break;
+    case WindowOp::minimize:
+      gtk_window_iconify(w);
+      break;
     case WindowOp::toggle_maximize:
       if (gtk_window_is_maximized(w))
         gtk_window_unmaximize(w);
       else
         gtk_window_maximize(w);
       break;
-    case WindowOp::close: gtk_window_close(w); break;
+    case WindowOp::close:
+      gtk_window_close(w);
+      break;
     case WindowOp::start_dragging: {
       const GdkEventButton& press = shell.last_press;
       if (press.type == GDK_BUTTON_PRESS)
-        gtk_window_begin_move_drag(w, static_cast<int>(press.button), static_cast<int>(press.x_root),
-                                   static_cast<int>(press.y_root), press.time);
+        gtk_window_begin_move_drag(w, static_cast<int>(press.button),
+                                   static_cast<int>(press.x_root), static_cast<int>(press.y_root),
+                                   press.time);
       break;
     }
   }
@@ -168,11 +176,12 @@ void window_op(Shell& shell, WindowOp op) {
 
 WebKitWebContext* make_context(Shell& shell) {
   // The page's storage lives with the launcher's other per-user data.
-  const auto data_root = local_data_folder().value_or(shell.app.config.home) / std::string(kAppIdentifier);
+  const auto data_root =
+      local_data_folder().value_or(shell.app.config.home) / std::string(kAppIdentifier);
   const auto cache_root = data_root / "cache";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", (data_root / "webview").c_str(), "base-cache-directory", cache_root.c_str(),
-      nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", (data_root / "webview").c_str(),
+                                      "base-cache-directory", cache_root.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -181,26 +190,30 @@ WebKitWebContext* make_context(Shell& shell) {
   return context;
 }
 
-WebKitWebView* make_view(Shell& shell, WebKitWebContext* context, const WindowConfig& config) {
+WebKitWebView* make_view(Shell& shell, WebKitWebContext* context, const WindowConfig& config,
+                         bool automated) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string script(bridge_script());
-  WebKitUserScript* bridge = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* bridge =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
   webkit_user_script_unref(bridge);
   g_signal_connect(content, (std::string("script-message-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(on_script_message), &shell);
   webkit_user_content_manager_register_script_message_handler(content, kMessageHandler);
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                   "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
   g_object_unref(content);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("G_MESSAGES_DEBUG") != nullptr);
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      settings, g_getenv("G_MESSAGES_DEBUG") != nullptr);
 
   GdkRGBA background;
   gdk_rgba_parse(&background, config.background.c_str());
@@ -230,8 +243,8 @@ GtkWindow* make_window(const WindowConfig& config) {
   GtkCssProvider* css = gtk_css_provider_new();
   const std::string rule = "window { background-color: " + config.background + "; }";
   gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(css),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
+                                 GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   return window;
@@ -246,8 +259,8 @@ std::string current_folder() {
 
 }  // namespace
 
-Result<ShellEnd> run_shell(App& app, const CommandTable& table, const std::vector<std::string>& args,
-                           const WindowConfig& config) {
+Result<ShellEnd> run_shell(App& app, const CommandTable& table,
+                           const std::vector<std::string>& args, const WindowConfig& config) {
   auto* shell = new Shell(app);  // deliberately never freed, see Shell
 
   auto guard = acquire_instance(
@@ -266,7 +279,9 @@ Result<ShellEnd> run_shell(App& app, const CommandTable& table, const std::vecto
   app.host = &shell->host;
 
   WebKitWebContext* context = make_context(*shell);
-  shell->view = make_view(*shell, context, config);
+  const bool automated = automation_requested(args);
+  shell->view = make_view(*shell, context, config, automated);
+  if (automated) allow_automation(context, shell->view);
   GtkWindow* window = make_window(config);
   shell->windows[config.label] = window;
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell->view));
