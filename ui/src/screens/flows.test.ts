@@ -277,6 +277,16 @@ describe("settings changes", () => {
     expect(called(core, "client_state")).toHaveLength(reloads);
   });
 
+  it.each([
+    ["a channel change drops the sentence about the old build", { channel: "beta" }, null, null],
+    ["other changes keep it", { memoryMb: 1536 }, null, "Client up to date"],
+    ["a running task keeps its sentence", { channel: "beta" }, "update", "Client up to date"],
+  ] as const)("%s", async (_name, patch: Partial<Settings>, busy, status) => {
+    core.page.store.update({ status: "Client up to date", busy });
+    await saveSettings(core.page, patch);
+    expect(core.page.store.get().status).toBe(status);
+  });
+
   it("a failed save keeps the chosen value on screen", async () => {
     core.answers["settings_set"] = () => {
       throw "Disk full.";

@@ -19,7 +19,12 @@ export async function saveSettings(page: Page, patch: Partial<Settings>): Promis
   } catch (e) {
     console.warn("Settings not saved:", message(e));
   }
-  if ("channel" in patch) await loadClientState(page);
+  if ("channel" in patch) {
+    // The channel decides which build is current: a sentence about the old one
+    // ("Client up to date") would now mislead, so the line goes back to the state.
+    if (page.store.get().busy === null) page.store.update({ status: null });
+    await loadClientState(page);
+  }
 }
 
 async function simulateDownload(page: Page) {
