@@ -52,7 +52,7 @@ export function starterCharacter(accountId: number, name: string): Character {
 
 export function sampleCharacters(nextId: () => number): Character[] {
   return [
-    makeCharacter(nextId(), 'Wrenna', '<col=ff981f>Wrenna</col> of Hollowmere', { attack: 78, strength: 81, defence: 74, ranged: 92, prayer: 61, magic: 70, hitpoints: 85 }, {
+    makeCharacter(nextId(), 'Wrenna', '<col=ff981f>[Warden]</col> Wrenna of Hollowmere', { attack: 78, strength: 81, defence: 74, ranged: 92, prayer: 61, magic: 70, hitpoints: 85 }, {
       className: 'Ranger',
       playtime: 31_415,
       otherSkillsTotal: 1_204,

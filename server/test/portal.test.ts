@@ -127,7 +127,7 @@ describe('page and core calls', () => {
     assert.equal(a.status, 200);
     assert.equal(typeof a.json.token, 'string');
     assert.ok(Number.isInteger(a.json.account_id));
-    assert.equal(a.json.display_name, '<col=ff981f>Wrenna</col> of Hollowmere');
+    assert.equal(a.json.display_name, '<col=ff981f>[Warden]</col> Wrenna of Hollowmere');
     assert.notEqual(a.json.token, b.json.token);
     assert.equal(b.json.device_trusted, false);
     const redeem = await s.call('POST', '/game/redeem', { token: a.json.token });
