@@ -1,0 +1,143 @@
+// The real launcher window for end-to-end tests: the demo game server, WebKitWebDriver,
+// and the launcher on a home and user folders of its own, with what a test needs to
+// read the page as the player sees it.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { demoServerMissing, startDemoServer } from "../../ui/e2e/demoServer.mjs";
+import { freePort, literal, openSession, startDriver } from "./webdriver.mjs";
+
+const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const kLauncher = resolve(process.env.LAUNCHER ?? join(kRoot, "build", "vexmoor-launcher"));
+const kShots = resolve(process.env.SHOTS_DIR ?? join(tmpdir(), "vexmoor-window-shots"));
+
+/** Why these tests cannot run here, or null. */
+export function windowTestsMissing() {
+  if (!existsSync(kLauncher)) return `no launcher at ${kLauncher}`;
+  if (!process.env.DISPLAY) return "no display (run under xvfb-run)";
+  try {
+    execFileSync("which", ["WebKitWebDriver"], { stdio: "ignore" });
+  } catch {
+    return "WebKitWebDriver is not installed (Debian package webkit2gtk-driver)";
+  }
+  return demoServerMissing();
+}
+
+// XPath of what the player reads.
+export const byText = (tag, text) => `//${tag}[normalize-space(.)=${literal(text)}]`;
+export const field = (label) => `//label[.//span[normalize-space(.)=${literal(label)}]]//input`;
+export const inDialog = (xpath) => `//div[@role='dialog']${xpath}`;
+
+/**
+ * Starts the demo server (with `serverArgs`) and the launcher under WebKitWebDriver
+ * (with `env` added to a private user environment). The launcher's output goes to a log.
+ */
+export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
+  const work = mkdtempSync(join(tmpdir(), "vexmoor-window-"));
+  const home = join(work, "launcher-home");
+  const logPath = join(work, "launcher.log");
+  const redirectPort = await freePort();
+  const server = await startDemoServer({ args: ["--redirect-port", String(redirectPort), ...serverArgs] });
+  mkdirSync(join(work, "user"), { recursive: true });
+  const driver = await startDriver({
+    env: {
+      ...process.env,
+      HOME: join(work, "user"),
+      XDG_DATA_HOME: join(work, "user", "data"),
+      XDG_CACHE_HOME: join(work, "user", "cache"),
+      XDG_CONFIG_HOME: join(work, "user", "config"),
+      G_MESSAGES_DEBUG: "vexmoor",
+      // The demo client prints what it was given and exits instead of opening a window.
+      VEXMOOR_DEMO_HEADLESS: "1",
+      ...env,
+    },
+    log: openSync(logPath, "w"),
+  });
+  const config = [
+    `-Dvexmoor.home=${home}`,
+    `-Dvexmoor.api=${server.base}`,
+    `-Dvexmoor.manifest=${server.base}/feed/version.properties`,
+    `-Dvexmoor.discordauthorize=${server.base}/oauth2/authorize`,
+  ];
+  let session;
+  try {
+    session = await openSession(driver, kLauncher, ["--automation", ...config]);
+  } catch (e) {
+    await driver.stop();
+    await server.close();
+    throw e;
+  }
+
+  const w = {
+    work,
+    home,
+    server,
+    driver,
+    session,
+    config,
+    log: () => readFileSync(logPath, "utf8"),
+    file: (name) => readFileSync(join(home, name), "utf8"),
+
+    async text(xpath) {
+      const [element] = await w.session.find(xpath);
+      return element ? (await element.text()).trim() : null;
+    },
+
+    /** Waits until the first match of `xpath` reads `wanted` (text or pattern); answers it. */
+    async untilText(xpath, wanted, ms = 30_000) {
+      let seen = null;
+      try {
+        return await w.session.until(`${xpath} reads ${wanted}`, async () => {
+          seen = await w.text(xpath);
+          return (typeof wanted === "string" ? seen === wanted : wanted.test(seen ?? "")) && seen;
+        }, ms);
+      } catch (e) {
+        throw new Error(`${e.message}; it read ${JSON.stringify(seen)}`);
+      }
+    },
+
+    async click(xpath, ms) {
+      await (await w.session.waitFor(xpath, ms)).click();
+    },
+
+    async type(xpath, text) {
+      await (await w.session.waitFor(xpath)).type(text);
+    },
+
+    async shot(name) {
+      mkdirSync(kShots, { recursive: true });
+      const path = join(kShots, name);
+      writeFileSync(path, await w.session.screenshot());
+      console.log(`screenshot: ${path}`);
+    },
+
+    async close({ keepFiles = false } = {}) {
+      await w.session?.close();
+      await driver.stop();
+      await server.close();
+      if (!keepFiles) rmSync(work, { recursive: true, force: true });
+    },
+  };
+  return w;
+}
+
+/**
+ * Runs `t`'s steps in order: each stands on the one before, so after a failure the
+ * rest are skipped (with a screenshot of the failure).
+ */
+export function stepper(t, w) {
+  let failed = false;
+  return (name, body) =>
+    t.test(name, async (s) => {
+      if (failed) return s.skip("an earlier step failed");
+      try {
+        await body();
+      } catch (e) {
+        failed = true;
+        await w().shot(`failed-${name.replace(/[^A-Za-z0-9]+/g, "-").slice(0, 60)}.png`).catch(() => {});
+        throw e;
+      }
+    });
+}
