@@ -113,7 +113,9 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.click(byText("button", "Sign in with Discord"));
     await w.session.waitFor(kAccountButton, 60_000);
     assert.match(await w.text(kAccountButton), /Halvard\s*Signed in with Discord/);
-    assert.match(readFileSync(browserLog, "utf8"), /came back to http:\/\/127\.0\.0\.1:\d+\/callback/);
+    await w.session.until("the browser back at the launcher's callback", () =>
+      /came back to http:\/\/127\.0\.0\.1:\d+\/callback: Signed in\./.test(readFileSync(browserLog, "utf8")),
+    );
     await w.shot("signed-in-with-discord.png");
   });
 });
