@@ -8,6 +8,7 @@ import { Accounts, newAccount, publicAccount } from './accounts.js';
 import { sampleRenders, spritePng } from './art.js';
 import { DiscordStandIn, avatarSvg, kDiscordClientId } from './discord.js';
 import { Feed, sendFile } from './feed.js';
+import { kLauncherFeedPath, launcherFeedDocument, launcherPackage, launcherRelease } from './launcherFeed.js';
 import { type Ctx, HttpError, Reply, Router, badRequest, bearerOf, flag, readBody, readJson, sendError, sendJson, text } from './http.js';
 import { RenderStore, checkKind, checkObjId, parseSince } from './renders.js';
 import { hashPassword, newCode, newToken } from './secrets.js';
@@ -24,6 +25,8 @@ export interface ServerOptions {
   redirectPort?: number;
   runtime?: boolean;
   feedRate?: number | null; // bytes per second for the feed's files; unlimited when absent
+  launcherVersion?: string | null; // the launcher version the feed offers; this tree's when absent
+  launcherPackage?: string | null; // its package, signed in FILE.minisig
   sampleAccount?: { username: string; password: string } | null;
   clock?: () => number;
   log?: (line: string) => void;
@@ -277,7 +280,15 @@ export async function startServer(options: ServerOptions): Promise<DemoServer> {
   });
 
   // --- everything outside the API ---
+  const release = launcherRelease(options.launcherVersion ?? null, options.launcherPackage ?? null);
   const site = new Router();
+  site.get(kLauncherFeedPath, () => launcherFeedDocument(base, release, new Date(clock())));
+  site.get(/^\/downloads\/launcher\/[A-Za-z0-9._+-]+$/, (ctx) => {
+    const pkg = launcherPackage(release, ctx.path);
+    if (!pkg) throw new HttpError(404, 'No such launcher package.');
+    sendFile(ctx.req, ctx.res, pkg, 'application/octet-stream', options.feedRate ?? null);
+    return undefined;
+  });
   site.get('/feed/version.properties', () => new Reply(200, feed.manifest('stable'), { 'Content-Type': 'text/plain; charset=utf-8' }));
   site.get('/feed/version-beta.properties', () => new Reply(200, feed.manifest('beta'), { 'Content-Type': 'text/plain; charset=utf-8' }));
   site.get(/^\/feed\/(?<name>[A-Za-z0-9._+-]+\.(?:jar|zip))$/, (ctx) => {

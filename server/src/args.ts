@@ -14,6 +14,8 @@ export interface Args {
   redirectPort: number;
   sample: boolean;
   feedRate: number | null;
+  launcherVersion: string | null;
+  launcherPackage: string | null;
 }
 
 export function parseArgs(argv: string[], env = process.env): Args {
@@ -25,6 +27,8 @@ export function parseArgs(argv: string[], env = process.env): Args {
     redirectPort: kDefaultRedirectPort,
     sample: true,
     feedRate: null,
+    launcherVersion: null,
+    launcherPackage: null,
   };
   const port = (text: string | undefined, name: string) => {
     if (text === undefined || !/^\d{1,5}$/.test(text) || Number(text) > 65535) throw new Error(`${name} needs a port number from 0 to 65535`);
@@ -52,6 +56,13 @@ export function parseArgs(argv: string[], env = process.env): Args {
       case '--redirect-port': args.redirectPort = port(value(), '--redirect-port'); break;
       case '--no-sample': args.sample = false; break;
       case '--feed-rate': args.feedRate = rate(value()); break;
+      case '--launcher-version': {
+        const v = value();
+        if (!/^\d+\.\d+\.\d+(?:-[0-9A-Za-z.-]+)?$/.test(v)) throw new Error('--launcher-version needs a version like 2.1.0');
+        args.launcherVersion = v;
+        break;
+      }
+      case '--launcher-package': args.launcherPackage = resolve(value()); break;
       default: throw new Error(`unknown option ${argv[i]}`);
     }
   }

@@ -11,7 +11,7 @@ async function main(): Promise<void> {
   try {
     args = parseArgs(process.argv.slice(2));
   } catch (e) {
-    process.stderr.write(`vexmoor demo server: ${(e as Error).message}\nusage: npm start -- --port N --data DIR [--ui DIR] [--runtime] [--redirect-port N] [--no-sample] [--feed-rate BYTES]\n`);
+    process.stderr.write(`vexmoor demo server: ${(e as Error).message}\nusage: npm start -- --port N --data DIR [--ui DIR] [--runtime] [--redirect-port N] [--no-sample] [--feed-rate BYTES] [--launcher-version V [--launcher-package FILE]]\n`);
     process.exit(2);
   }
   const sampleUser = process.env.VEXMOOR_SAMPLE_USERNAME || 'Wrenna';
@@ -26,6 +26,8 @@ async function main(): Promise<void> {
       redirectPort: args.redirectPort,
       runtime: args.runtime,
       feedRate: args.feedRate,
+      launcherVersion: args.launcherVersion,
+      launcherPackage: args.launcherPackage,
       sampleAccount: args.sample ? { username: sampleUser, password: samplePassword } : null,
     });
   } catch (e) {

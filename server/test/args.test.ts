@@ -14,6 +14,8 @@ describe('command-line options', () => {
     { argv: ['--feed-rate', '1500'], want: { feedRate: 1500 } },
     { argv: ['--feed-rate=500k'], want: { feedRate: 500 * 1024 } },
     { argv: ['--feed-rate', '2M'], want: { feedRate: 2 * 1024 * 1024 } },
+    { argv: [], want: { launcherVersion: null, launcherPackage: null } },
+    { argv: ['--launcher-version', '2.1.0-beta.1', '--launcher-package', 'pkg/launcher'], want: { launcherVersion: '2.1.0-beta.1', launcherPackage: resolve('pkg/launcher') } },
   ];
   for (const c of good) {
     it(`accepts ${c.argv.join(' ') || '(nothing)'}`, () => {
@@ -32,6 +34,8 @@ describe('command-line options', () => {
     [['--feed-rate', '1.5M'], /--feed-rate needs a positive number/],
     [['--feed-rate', '-3'], /--feed-rate needs a positive number/],
     [['--feed-rate'], /--feed-rate needs a value/],
+    [['--launcher-version', 'soon'], /--launcher-version needs a version like 2.1.0/],
+    [['--launcher-version', '2.1'], /--launcher-version needs a version like 2.1.0/],
   ];
   for (const [argv, message] of bad) {
     it(`refuses ${argv.join(' ')}`, () => assert.throws(() => parseArgs(argv, {}), message));

@@ -96,6 +96,8 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.click(byText("button", "I have saved them"));
     await w.untilText("//*[contains(normalize-space(.),'This computer is remembered')][not(*)]", /^This computer is remembered: no code is asked here until it expires\./);
     await w.shot("settings-two-factor-on.png");
+    // The demo server's launcher feed offers the version this launcher already is.
+    await w.session.waitFor(byText("*", "Up to date"));
   });
 
   await step("signs out and back in on the remembered computer without a code", async () => {

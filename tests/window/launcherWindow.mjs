@@ -60,6 +60,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
     `-Dvexmoor.api=${server.base}`,
     `-Dvexmoor.manifest=${server.base}/feed/version.properties`,
     `-Dvexmoor.discordauthorize=${server.base}/oauth2/authorize`,
+    `-Dvexmoor.launcherfeed=${server.base}/downloads/launcher/latest.json`,
   ];
   let session;
   try {
@@ -106,6 +107,19 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
       await (await w.session.waitFor(xpath)).type(text);
     },
 
+    /**
+     * Signs in with an account that has no two-factor yet (the demo's sample account by
+     * default) and answers "Later" to the question that always follows.
+     */
+    async signIn(username = "Wrenna", password = "frostfall-demo") {
+      await w.click(byText("button", "Sign in with Vexmoor account"), 60_000);
+      await w.type(field("Username"), username);
+      await w.type(field("Password"), password);
+      await w.click(byText("button", "Sign in"));
+      await w.click(inDialog(byText("button", "Later")), 30_000);
+      await w.session.until("no dialog left", async () => (await w.session.find("//div[@role='dialog']")).length === 0);
+    },
+
     async shot(name) {
       mkdirSync(kShots, { recursive: true });
       const path = join(kShots, name);
@@ -117,7 +131,8 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
       await w.session?.close();
       await driver.stop();
       await server.close();
-      if (!keepFiles) rmSync(work, { recursive: true, force: true });
+      // The web view's own processes may still be writing their caches for a moment.
+      if (!keepFiles) rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
   return w;

@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { byText, field, inDialog, kLauncher, openLauncherWindow, stepper, windowTestsMissing } from "./launcherWindow.mjs";
+import { byText, inDialog, kLauncher, openLauncherWindow, stepper, windowTestsMissing } from "./launcherWindow.mjs";
 import { openSession } from "./webdriver.mjs";
 
 const kSample = { username: "Wrenna", password: "frostfall-demo" };
@@ -22,14 +22,6 @@ const kProgressLabel = "//*[contains(@class,'progress-text')]";
 
 const skip = windowTestsMissing();
 let w;
-
-// Dialogs that may come up after a sign-in; the player answers "later" to each.
-async function answerQuestions() {
-  for (const answer of ["Later", "Skip"]) {
-    const [button] = await w.session.find(inDialog(byText("button", answer)));
-    if (button && (await button.shown())) await button.click();
-  }
-}
 
 before(async () => {
   if (!skip) w = await openLauncherWindow({ serverArgs: ["--feed-rate", kFeedRate] });
@@ -44,15 +36,8 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
   const step = stepper(t, () => w);
 
   await step("signs in with a Vexmoor account", async () => {
-    await w.click(byText("button", "Sign in with Vexmoor account"), 60_000);
-    await w.type(field("Username"), kSample.username);
-    await w.type(field("Password"), kSample.password);
-    await w.click(byText("button", "Sign in"));
-    await w.session.waitFor(kPlayButton, 30_000);
-    await w.session.until("the after-sign-in questions", async () => {
-      await answerQuestions();
-      return (await w.session.find("//div[@role='dialog']")).length === 0;
-    });
+    await w.signIn(kSample.username, kSample.password);
+    await w.session.waitFor(kPlayButton);
     assert.match(w.log(), /command account_auth answered/);
   });
 

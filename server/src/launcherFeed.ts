@@ -1,0 +1,61 @@
+// The launcher's own update feed: the JSON document the launcher checks, and the
+// package it offers. By default it offers the launcher version of this source tree, so
+// the demo launcher is up to date; an operator can offer another version, with a
+// package and its minisign signature made with the key the launcher was built with.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { kServerRoot } from './args.js';
+import { type Artifact, describeFile, kPlatform } from './feed.js';
+import { HttpError } from './http.js';
+
+export interface LauncherRelease {
+  version: string;
+  notes: string;
+  package: Artifact | null; // null: the feed names a package that cannot be had
+  signature: string; // base64 of the .minisig file, or empty
+}
+
+/** The version in this source tree's CMakeLists.txt, which the launcher is built with. */
+export function treeLauncherVersion(root = join(kServerRoot, '..')): string | null {
+  try {
+    const m = /project\([^)]*\bVERSION\s+(\d+\.\d+\.\d+)/.exec(readFileSync(join(root, 'CMakeLists.txt'), 'utf8'));
+    return m ? m[1] : null;
+  } catch {
+    return null;
+  }
+}
+
+export function launcherRelease(version: string | null, packagePath: string | null): LauncherRelease | null {
+  const offered = version ?? treeLauncherVersion();
+  if (!offered) return null;
+  const pkg = packagePath ? describeFile(packagePath) : null;
+  if (packagePath && !pkg) throw new Error(`--launcher-package ${packagePath} is not a readable file`);
+  let signature = '';
+  if (packagePath) {
+    try {
+      signature = readFileSync(`${packagePath}.minisig`).toString('base64');
+    } catch {
+      throw new Error(`--launcher-package needs its signature beside it: ${packagePath}.minisig (minisign -S -m ${packagePath})`);
+    }
+  }
+  return { version: offered, notes: `Vexmoor launcher ${offered}.`, package: pkg, signature };
+}
+
+export const kLauncherFeedPath = '/downloads/launcher/latest.json';
+const packagePath = (version: string) => `/downloads/launcher/vexmoor-launcher-${version}`;
+
+export function launcherFeedDocument(base: string, release: LauncherRelease | null, now: Date): object {
+  if (!release) throw new HttpError(404, 'This demo server offers no launcher update feed.');
+  return {
+    version: release.version,
+    notes: release.notes,
+    pub_date: now.toISOString().replace(/\.\d{3}Z$/, 'Z'),
+    platforms: { [kPlatform]: { url: base + packagePath(release.version), signature: release.signature } },
+  };
+}
+
+/** The package at its path, or null when the path names no package served here. */
+export function launcherPackage(release: LauncherRelease | null, path: string): Artifact | null {
+  if (!release?.package || path !== packagePath(release.version)) return null;
+  return release.package;
+}
