@@ -4,32 +4,15 @@
 // sign out and back in without a code, then sign in with Discord in the player's
 // browser (Chromium, opened by the launcher through $BROWSER).
 import assert from "node:assert/strict";
-import { createHmac } from "node:crypto";
 import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromiumMissing } from "../../ui/e2e/browser.mjs";
 import { byText, field, inDialog, openLauncherWindow, stepper, windowTestsMissing } from "./launcherWindow.mjs";
+import { totp } from "../../ui/e2e/totp.mjs";
 
 const kHere = dirname(fileURLToPath(import.meta.url));
-
-// What an authenticator app shows: RFC 6238, SHA-1, 6 digits, 30 s steps.
-function base32(text) {
-  const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-  let bits = "";
-  for (const ch of text.replace(/[\s=]/g, "").toUpperCase()) bits += alphabet.indexOf(ch).toString(2).padStart(5, "0");
-  const bytes = [];
-  for (let i = 0; i + 8 <= bits.length; i += 8) bytes.push(parseInt(bits.slice(i, i + 8), 2));
-  return Buffer.from(bytes);
-}
-function totp(secret) {
-  const counter = Buffer.alloc(8);
-  counter.writeBigUInt64BE(BigInt(Math.floor(Date.now() / 30_000)));
-  const mac = createHmac("sha1", base32(secret)).update(counter).digest();
-  const at = mac[mac.length - 1] & 15;
-  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1_000_000).padStart(6, "0");
-}
 
 const skip = windowTestsMissing() ?? chromiumMissing();
 let w;

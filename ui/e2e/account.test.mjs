@@ -2,34 +2,16 @@
 // register, recovery codes, two-factor on with a real authenticator code,
 // signing out and in with the code step, and two-factor off again.
 import assert from "node:assert/strict";
-import { createHmac } from "node:crypto";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromiumMissing, launchBrowser } from "./browser.mjs";
 import { demoServerMissing, startDemoServer } from "./demoServer.mjs";
+import { stepNow, totp } from "./totp.mjs";
 
 const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
 const skip = chromiumMissing() ?? demoServerMissing();
-
-// What an authenticator app shows: RFC 6238, SHA-1, 6 digits, 30 s steps.
-function base32(text) {
-  const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-  let bits = "";
-  for (const ch of text.replace(/[\s=]/g, "").toUpperCase()) bits += alphabet.indexOf(ch).toString(2).padStart(5, "0");
-  const bytes = [];
-  for (let i = 0; i + 8 <= bits.length; i += 8) bytes.push(parseInt(bits.slice(i, i + 8), 2));
-  return Buffer.from(bytes);
-}
-function totp(secret, step) {
-  const counter = Buffer.alloc(8);
-  counter.writeBigUInt64BE(BigInt(step));
-  const mac = createHmac("sha1", base32(secret)).update(counter).digest();
-  const at = mac[mac.length - 1] & 15;
-  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1_000_000).padStart(6, "0");
-}
-const stepNow = () => Math.floor(Date.now() / 30_000);
 
 describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
   let browser;
