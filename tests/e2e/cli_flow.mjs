@@ -9,7 +9,6 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const kSkip = 77;
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const cli = process.argv[2];
 if (!cli || !existsSync(cli)) {
@@ -19,26 +18,6 @@ if (!cli || !existsSync(cli)) {
 
 const work = mkdtempSync(join(tmpdir(), 'vexmoor-e2e-'));
 const home = join(work, 'home');
-
-// A command the CLI does not know is refused before anything runs; a known one refuses
-// the probe's arguments (not an object) without doing anything.
-function known(command) {
-  const probe = spawnSync(cli, [`-Dvexmoor.home=${home}`, command, '"probe"'], { encoding: 'utf8' });
-  return !(probe.status === 2 && /There is no command named/.test(probe.stderr));
-}
-const missing = ['account_auth', 'api_request', 'session_get', 'sign_out', 'client_update', 'play'].filter((c) => !known(c));
-if (missing.includes('account_auth') || missing.includes('session_get')) {
-  console.log(`SKIP: vexmoor-cli has no command ${missing.join(', ')} yet`);
-  rmSync(work, { recursive: true, force: true });
-  process.exit(kSkip);
-}
-// Steps run as far as the commands exist; the run counts as skipped when some were missing.
-let skipped = [];
-function needs(...commands) {
-  const absent = commands.filter((c) => missing.includes(c));
-  if (absent.length) skipped.push(...absent);
-  return absent.length === 0;
-}
 
 let server;
 let failed = false;
@@ -143,9 +122,9 @@ try {
   console.log(`server at ${base}`);
   config = [`-Dvexmoor.home=${home}`, `-Dvexmoor.api=${base}`, `-Dvexmoor.manifest=${base}/feed/version.properties`];
   accountSteps();
-  if (needs('api_request', 'sign_out')) twoFactorSteps();
-  if (needs('client_update')) updateSteps();
-  if (needs('client_update', 'play')) playSteps();
+  twoFactorSteps();
+  updateSteps();
+  playSteps();
 } catch (e) {
   failed = true;
   console.error(`FAIL: ${e.message}`);
@@ -153,5 +132,4 @@ try {
   server?.kill('SIGTERM');
   rmSync(work, { recursive: true, force: true });
 }
-if (!failed && skipped.length) console.log(`SKIP: the steps that need ${[...new Set(skipped)].join(', ')} did not run; vexmoor-cli lacks them yet`);
-process.exit(failed ? 1 : skipped.length ? kSkip : 0);
+process.exit(failed ? 1 : 0);
