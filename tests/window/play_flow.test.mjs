@@ -103,21 +103,24 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
   });
 });
 
-test("a launcher started without the automation flag cannot be driven", { skip: skip ?? false, timeout: 60_000 }, async () => {
+test("a launcher started without the automation flag cannot be driven", { skip: skip ?? false, timeout: 120_000 }, async () => {
   await w.session.close();
   w.session = null;
   const plainHome = join(w.work, "plain-home");
   const logBefore = w.log().length;
+  const plainLog = () => w.log().slice(logBefore);
   try {
     await assert.rejects(
       openSession(w.driver, kLauncher, [`-Dvexmoor.home=${plainHome}`, `-Dvexmoor.api=${w.server.base}`], { timeoutMs: 15_000 }),
       /timeout|aborted/i,
     );
+    // The launcher itself did start and show its page; it just never let the driver in.
+    const end = Date.now() + 60_000;
+    while (!/page loaded/.test(plainLog()) && Date.now() < end) await new Promise((r) => setTimeout(r, 200));
+    assert.match(plainLog(), /page loaded/, "the launcher itself started");
   } finally {
     // The driver never got hold of this launcher, so it does not end it either.
     spawnSync("pkill", ["-f", `vexmoor.home=${plainHome}`]);
   }
-  const plainLog = w.log().slice(logBefore);
-  assert.match(plainLog, /page loaded/, "the launcher itself started");
-  assert.doesNotMatch(plainLog, /automation/);
+  assert.doesNotMatch(plainLog(), /automation/);
 });
