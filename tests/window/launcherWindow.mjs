@@ -1,7 +1,7 @@
 // The real launcher window for end-to-end tests: the demo game server, WebKitWebDriver,
 // and the launcher on a home and user folders of its own, with what a test needs to
 // read the page as the player sees it.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -12,6 +12,8 @@ import { freePort, literal, openSession, startDriver } from "./webdriver.mjs";
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const kLauncher = resolve(process.env.LAUNCHER ?? join(kRoot, "build", "vexmoor-launcher"));
 const kShots = resolve(process.env.SHOTS_DIR ?? join(tmpdir(), "vexmoor-window-shots"));
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /** Why these tests cannot run here, or null. */
 export function windowTestsMissing() {
@@ -41,20 +43,19 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
   const redirectPort = await freePort();
   const server = await startDemoServer({ args: ["--redirect-port", String(redirectPort), ...serverArgs] });
   mkdirSync(join(work, "user"), { recursive: true });
-  const driver = await startDriver({
-    env: {
-      ...process.env,
-      HOME: join(work, "user"),
-      XDG_DATA_HOME: join(work, "user", "data"),
-      XDG_CACHE_HOME: join(work, "user", "cache"),
-      XDG_CONFIG_HOME: join(work, "user", "config"),
-      G_MESSAGES_DEBUG: "vexmoor",
-      // The demo client prints what it was given and exits instead of opening a window.
-      VEXMOOR_DEMO_HEADLESS: "1",
-      ...env,
-    },
-    log: openSync(logPath, "w"),
-  });
+  const logFd = openSync(logPath, "w");
+  const driverEnv = {
+    ...process.env,
+    HOME: join(work, "user"),
+    XDG_DATA_HOME: join(work, "user", "data"),
+    XDG_CACHE_HOME: join(work, "user", "cache"),
+    XDG_CONFIG_HOME: join(work, "user", "config"),
+    G_MESSAGES_DEBUG: "vexmoor",
+    // The demo client prints what it was given and exits instead of opening a window.
+    VEXMOOR_DEMO_HEADLESS: "1",
+    ...env,
+  };
+  const driver = await startDriver({ env: driverEnv, log: logFd });
   const config = [
     `-Dvexmoor.home=${home}`,
     `-Dvexmoor.api=${server.base}`,
@@ -79,6 +80,8 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
     session,
     config,
     log: () => readFileSync(logPath, "utf8"),
+    /** Another driver with the same environment, writing to the same log. */
+    anotherDriver: () => startDriver({ env: driverEnv, log: logFd }),
     file: (name) => readFileSync(join(home, name), "utf8"),
 
     async text(xpath) {
@@ -131,8 +134,15 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
       await w.session?.close();
       await driver.stop();
       await server.close();
-      // The web view's own processes may still be writing their caches for a moment.
-      if (!keepFiles) rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      if (keepFiles) return;
+      // The launcher and its web processes may still be writing their caches for a moment.
+      const running = () => spawnSync("pgrep", ["-f", `vexmoor.home=${home}`]).status === 0;
+      for (const end = Date.now() + 15_000; running() && Date.now() < end; ) await pause(200);
+      try {
+        rmSync(work, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+      } catch (e) {
+        console.warn(`could not remove ${work}: ${e.message}`);
+      }
     },
   };
   return w;

@@ -106,12 +106,17 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
 test("a launcher started without the automation flag cannot be driven", { skip: skip ?? false, timeout: 120_000 }, async () => {
   await w.session.close();
   w.session = null;
+  // The first launcher must be gone, or the next start would hand over to it.
+  const firstRunning = () => spawnSync("pgrep", ["-f", `vexmoor.home=${w.home}`]).status === 0;
+  for (const end = Date.now() + 30_000; firstRunning() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 200));
+  assert.ok(!firstRunning(), "the first launcher ended with its session");
   const plainHome = join(w.work, "plain-home");
   const logBefore = w.log().length;
   const plainLog = () => w.log().slice(logBefore);
+  const driver = await w.anotherDriver();
   try {
     await assert.rejects(
-      openSession(w.driver, kLauncher, [`-Dvexmoor.home=${plainHome}`, `-Dvexmoor.api=${w.server.base}`], { timeoutMs: 15_000 }),
+      openSession(driver, kLauncher, [`-Dvexmoor.home=${plainHome}`, `-Dvexmoor.api=${w.server.base}`], { timeoutMs: 15_000 }),
       /timeout|aborted/i,
     );
     // The launcher itself did start and show its page; it just never let the driver in.
@@ -121,6 +126,7 @@ test("a launcher started without the automation flag cannot be driven", { skip: 
   } finally {
     // The driver never got hold of this launcher, so it does not end it either.
     spawnSync("pkill", ["-f", `vexmoor.home=${plainHome}`]);
+    await driver.stop();
   }
   assert.doesNotMatch(plainLog(), /automation/);
 });
