@@ -1,7 +1,7 @@
 // `npm start`: builds what is missing or older than its sources (quietly, on standard
 // error), then runs the server, whose first line on standard output is its address.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -25,12 +25,40 @@ function age(path) {
 const main = join(root, 'dist', 'src', 'main.js');
 // The build ends by writing this stamp; anything edited after it means a new build.
 const stamp = join(root, 'build', 'client', 'built.stamp');
-const stale =
+const stale = () =>
   age(stamp) < Math.max(newest(join(root, 'src'), '.ts'), newest(join(root, 'tools'), '.ts'), newest(join(root, 'demo-client'), '.java')) ||
   !existsSync(main);
-if (stale) {
-  process.stderr.write('vexmoor demo server: building...\n');
-  execFileSync(process.execPath, [join(root, 'node_modules', 'typescript', 'bin', 'tsc'), '-p', join(root, 'tsconfig.json')], { stdio: ['ignore', 2, 2] });
-  execFileSync(process.execPath, [join(root, 'dist', 'tools', 'build-client.js')], { stdio: ['ignore', 2, 2], cwd: root });
+
+// Several servers may start at once (tests run in parallel): one builds, the others wait
+// for it and then find nothing stale. A lock left by a killed build is taken over.
+function withBuildLock(build) {
+  const lock = join(root, 'build', '.building');
+  mkdirSync(dirname(lock), { recursive: true });
+  const giveUp = Date.now() + 5 * 60_000;
+  for (;;) {
+    try {
+      mkdirSync(lock);
+      break;
+    } catch (e) {
+      if (e.code !== 'EEXIST') throw e;
+      if (Date.now() - age(lock) > 5 * 60_000) rmSync(lock, { recursive: true, force: true });
+      else if (Date.now() > giveUp) throw new Error(`another build of the demo server holds ${lock}`);
+      else Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 200);
+    }
+  }
+  try {
+    build();
+  } finally {
+    rmSync(lock, { recursive: true, force: true });
+  }
+}
+
+if (stale()) {
+  withBuildLock(() => {
+    if (!stale()) return;
+    process.stderr.write('vexmoor demo server: building...\n');
+    execFileSync(process.execPath, [join(root, 'node_modules', 'typescript', 'bin', 'tsc'), '-p', join(root, 'tsconfig.json')], { stdio: ['ignore', 2, 2] });
+    execFileSync(process.execPath, [join(root, 'dist', 'tools', 'build-client.js')], { stdio: ['ignore', 2, 2], cwd: root });
+  });
 }
 await import(main);
