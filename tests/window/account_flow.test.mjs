@@ -83,8 +83,15 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.session.waitFor(byText("*", "Up to date"));
   });
 
-  await step("signs out and back in on the remembered computer without a code", async () => {
-    await signOut();
+  await step("asks for a code to link an existing character", async () => {
+    await w.click(byText("button", "Link an existing character"));
+    await w.untilText(inDialog("//div[contains(@class,'dialog-code')]"), /^::discord \S{4,}$/);
+    await w.click(inDialog(byText("button", "OK")));
+  });
+
+  await step("signs out from settings and back in on the remembered computer without a code", async () => {
+    await w.click(byText("button", "Log out"));
+    await w.session.waitFor(byText("button", "Sign in with Vexmoor account"));
     await w.click(byText("button", "Sign in with Vexmoor account"));
     await w.type(field("Username"), name);
     await w.type(field("Password"), password + "\uE007");

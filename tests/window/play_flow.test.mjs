@@ -101,6 +101,17 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
     await w.untilText(kStatusLine, "Started.");
     await w.shot("play-after-exit.png");
   });
+
+  await step('"Check and repair" finds the beta build in place', async () => {
+    await w.click(`//nav//button[.//span[normalize-space(.)='Settings']]`);
+    const installed = "//div[contains(@class,'set-row')][.//*[normalize-space(.)='Installed']]";
+    await w.untilText(`${installed}//*[contains(@class,'green')]`, "v1.9.0-beta.2");
+    const before = (w.log().match(/command client_update answered/g) ?? []).length;
+    await w.click(byText("button", "Check and repair"));
+    await w.session.until("the repair", () => (w.log().match(/command client_update answered/g) ?? []).length > before);
+    await w.click(`//nav//button[.//span[normalize-space(.)='Home']]`);
+    await w.untilText(kStatusLine, "Client up to date");
+  });
 });
 
 test("a launcher started without the automation flag cannot be driven", { skip: skip ?? false, timeout: 120_000 }, async () => {
