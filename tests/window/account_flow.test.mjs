@@ -49,6 +49,7 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
   const step = stepper(t, () => w);
   const name = `Tess${Date.now() % 100000}`;
   const password = "lantern-hollow-42";
+  let recoveryCodes = [];
 
   await step("registers and keeps the recovery codes", async () => {
     await w.click(byText("button", "Create an account"), 60_000);
@@ -58,6 +59,7 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.session.waitFor(byText("*", "Your recovery codes"), 30_000);
     const codes = await w.session.find("//ul[contains(@class,'codes')]/li");
     assert.equal(codes.length, 8);
+    recoveryCodes = await Promise.all(codes.map(async (c) => (await c.text()).trim()));
     await w.shot("account-recovery-codes.png");
     await w.click(byText("button", "I have saved them"));
     assert.match(w.log(), /command account_auth answered/);
@@ -97,6 +99,19 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.type(field("Password"), password + "\uE007");
     await w.session.waitFor(kAccountButton, 30_000);
     assert.equal((await w.session.find(field("Authenticator code"))).length, 0);
+    assert.match(await w.text(kAccountButton), new RegExp(`${name}\\s*Vexmoor account`));
+  });
+
+  await step("sets a new password with a recovery code", async () => {
+    await signOut();
+    await w.click(byText("button", "Sign in with Vexmoor account"));
+    await w.click(byText("*", "Forgot password?"));
+    await w.type(field("Username"), name);
+    await w.type(field("Recovery code"), recoveryCodes[0]);
+    await w.type(field("New password (at least 8 characters)"), "frost-lantern-77");
+    await w.type(field("New password again"), "frost-lantern-77\uE007");
+    await w.untilText("//div[contains(@class,'toast')]", "Your password is changed. Every other sign-in was signed out.");
+    await w.session.waitFor(kAccountButton, 30_000);
     assert.match(await w.text(kAccountButton), new RegExp(`${name}\\s*Vexmoor account`));
   });
 
