@@ -1,6 +1,8 @@
 // For page tests: a launcher host whose core answers from a script, with the
 // API calls going to a real HTTP server on 127.0.0.1 that the test starts.
 import { createServer, request, type IncomingMessage, type Server } from "node:http";
+import { render } from "preact";
+import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import type { AddressInfo } from "node:net";
 import type { ClientState } from "../contract";
 import { typedShell, type ShellBridge } from "../host/bridge";
@@ -136,3 +138,37 @@ export function corePage(api: Api): Core {
 }
 
 export const called = (core: Core, command: string) => core.calls.filter((c) => c.command === command);
+
+export interface Harness {
+  api: Api;
+  core: Core;
+  root: HTMLElement;
+}
+
+/**
+ * The hooks of a component test file: one API server for the file and, before each
+ * test, that server cleared, a fresh page over it and an empty element in the document
+ * to render into (unmounted and removed after the test).
+ */
+export function componentHarness(): Harness {
+  const h = {} as Harness;
+  beforeAll(async () => {
+    h.api = await startApi();
+  });
+  afterAll(async () => {
+    await h.api.close();
+  });
+  beforeEach(() => {
+    h.api.routes.clear();
+    h.api.hits.length = 0;
+    h.core = corePage(h.api);
+    h.root = document.createElement("div");
+    document.body.appendChild(h.root);
+  });
+  afterEach(() => {
+    render(null, h.root);
+    h.root.remove();
+    h.core.page.dispose();
+  });
+  return h;
+}

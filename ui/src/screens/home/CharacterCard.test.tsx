@@ -1,10 +1,10 @@
 // @vitest-environment happy-dom
 import { render } from "preact";
 import { act } from "preact/test-utils";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { PageContext } from "../../shell/usePage";
 import { loadProfiles } from "../account/account";
-import { called, corePage, startApi, type Api, type Core } from "../testCore";
+import { called, componentHarness } from "../testCore";
 import { CharacterCard } from "./CharacterCard";
 
 const wrenna = {
@@ -22,44 +22,24 @@ const thistle = {
   stats: { combat_level: 36, total_level: 561, skills: { attack: 22, strength: 19, defence: 25, ranged: 30, prayer: 14, magic: 41, hitpoints: 33 } },
 };
 
-let api: Api;
-let core: Core;
-let root: HTMLElement;
-
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
-beforeEach(() => {
-  api.routes.clear();
-  core = corePage(api);
-  root = document.createElement("div");
-  document.body.appendChild(root);
-});
-afterEach(() => {
-  render(null, root);
-  root.remove();
-  core.page.dispose();
-});
+const h = componentHarness();
 
 // The characters as the server lists them, loaded the way sign-in loads them.
 async function mountWith(profiles: unknown[]) {
-  api.routes.set("GET /auth/profiles", () => ({ json: { discord: { id: 7, username: "Wren", type: "vexmoor" }, profiles, tokens: 0 } }));
-  await loadProfiles(core.page);
+  h.api.routes.set("GET /auth/profiles", () => ({ json: { discord: { id: 7, username: "Wren", type: "vexmoor" }, profiles, tokens: 0 } }));
+  await loadProfiles(h.core.page);
   await act(async () => {
     render(
-      <PageContext.Provider value={core.page}>
+      <PageContext.Provider value={h.core.page}>
         <CharacterCard />
       </PageContext.Provider>,
-      root,
+      h.root,
     );
   });
 }
 
-const text = (selector: string) => root.querySelector(selector)?.textContent ?? null;
-const levels = () => [...root.querySelectorAll(".charcard-skill")].map((li) => li.textContent);
+const text = (selector: string) => h.root.querySelector(selector)?.textContent ?? null;
+const levels = () => [...h.root.querySelectorAll(".charcard-skill")].map((li) => li.textContent);
 
 describe("character card", () => {
   it.each([
@@ -67,16 +47,16 @@ describe("character card", () => {
     ["one character", [wrenna], "Wrenna", "Cb 98", true],
   ])("with %s shows the name in place of a drop-down", async (_name, profiles, title, combat, grid) => {
     await mountWith(profiles);
-    expect(root.querySelector("select")).toBeNull();
+    expect(h.root.querySelector("select")).toBeNull();
     expect(text(".charcard-name")).toBe(title);
     expect(text(".charcard-cb")).toBe(combat);
-    expect(root.querySelector(".charcard-skills") !== null).toBe(grid);
-    expect(text(".charcard-none")).toBe(grid ? null : core.page.text("home.no_character"));
+    expect(h.root.querySelector(".charcard-skills") !== null).toBe(grid);
+    expect(text(".charcard-none")).toBe(grid ? null : h.core.page.text("home.no_character"));
   });
 
   it("choosing another character shows its levels and saves the choice", async () => {
     await mountWith([wrenna, thistle]);
-    const select = root.querySelector("select") as HTMLSelectElement;
+    const select = h.root.querySelector("select") as HTMLSelectElement;
     expect([...select.options].map((o) => [o.value, o.textContent])).toEqual([
       ["Wrenna", "Wrenna"],
       ["thistle_w", "Thistlewick"],
@@ -89,11 +69,11 @@ describe("character card", () => {
       select.dispatchEvent(new Event("change", { bubbles: true }));
     });
 
-    expect(core.page.store.get().profile).toBe("thistle_w");
-    expect(called(core, "session_last_profile").map((c) => c.args)).toEqual([{ name: "thistle_w" }]);
+    expect(h.core.page.store.get().profile).toBe("thistle_w");
+    expect(called(h.core, "session_last_profile").map((c) => c.args)).toEqual([{ name: "thistle_w" }]);
     expect(text(".charcard-cb")).toBe("Cb 36");
     expect(levels()).toEqual(["22", "19", "25", "30", "14", "41", "33", "561"]);
-    expect(root.querySelector(".charcard-model img")?.getAttribute("alt")).toBe("Thistlewick, as created, without items");
-    expect(root.querySelector(".charcard-model")?.getAttribute("aria-label")).toBe("Thistlewick in 3D, wearing their gear");
+    expect(h.root.querySelector(".charcard-model img")?.getAttribute("alt")).toBe("Thistlewick, as created, without items");
+    expect(h.root.querySelector(".charcard-model")?.getAttribute("aria-label")).toBe("Thistlewick in 3D, wearing their gear");
   });
 });

@@ -1,37 +1,19 @@
 // @vitest-environment happy-dom
 import { render } from "preact";
 import { act } from "preact/test-utils";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { PageContext } from "../../shell/usePage";
 import { storeDeviceTrust } from "../account/deviceTrust";
-import { corePage, startApi, type Api, type Core } from "../testCore";
+import { componentHarness } from "../testCore";
 import { TwoFactorPanel } from "./TwoFactorPanel";
 
-let api: Api;
-let core: Core;
-let root: HTMLElement;
+const h = componentHarness();
 
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
 beforeEach(() => {
-  api.routes.clear();
-  api.hits.length = 0;
-  core = corePage(api);
-  core.page.store.update({ account: { id: 42, username: "Wren", avatar_url: null, type: "vexmoor" } });
-  root = document.createElement("div");
-  document.body.appendChild(root);
-});
-afterEach(() => {
-  render(null, root);
-  root.remove();
-  core.page.dispose();
+  h.core.page.store.update({ account: { id: 42, username: "Wren", avatar_url: null, type: "vexmoor" } });
 });
 
-async function settle(check: () => boolean = () => !root.textContent?.includes("Checking...")) {
+async function settle(check: () => boolean = () => !h.root.textContent?.includes("Checking...")) {
   await act(async () => {
     for (let i = 0; i < 100 && !check(); i++) await new Promise((r) => setTimeout(r, 10));
     await new Promise((r) => setTimeout(r, 10));
@@ -40,16 +22,16 @@ async function settle(check: () => boolean = () => !root.textContent?.includes("
 async function mount() {
   await act(async () => {
     render(
-      <PageContext.Provider value={core.page}>
+      <PageContext.Provider value={h.core.page}>
         <TwoFactorPanel />
       </PageContext.Provider>,
-      root,
+      h.root,
     );
   });
   await settle();
 }
-const buttons = () => [...root.querySelectorAll("button")].map((b) => b.textContent?.trim());
-const button = (text: string) => [...root.querySelectorAll("button")].find((b) => b.textContent?.trim() === text) as HTMLButtonElement;
+const buttons = () => [...h.root.querySelectorAll("button")].map((b) => b.textContent?.trim());
+const button = (text: string) => [...h.root.querySelectorAll("button")].find((b) => b.textContent?.trim() === text) as HTMLButtonElement;
 
 describe("two-factor panel", () => {
   it.each([
@@ -57,9 +39,9 @@ describe("two-factor panel", () => {
     ["a server without the feature", { status: 404, text: "Not Found" }, "Not available on this server yet."],
     ["off, for a Vexmoor account", { json: { enabled: false } }, "We strongly recommend turning two-factor on."],
   ])("shows %s", async (_name, answer, text) => {
-    api.routes.set("GET /auth/v2/2fa/status", () => answer);
+    h.api.routes.set("GET /auth/v2/2fa/status", () => answer);
     await mount();
-    expect(root.textContent).toContain(text);
+    expect(h.root.textContent).toContain(text);
   });
 
   it.each([
@@ -67,20 +49,20 @@ describe("two-factor panel", () => {
     ["trusted here, two devices", 6, 2, true, "(6 backup codes left.)", "This computer is remembered: no code is asked here until it expires. 2 remembered devices.", ["Turn off", "Forget all remembered devices"]],
     ["one device elsewhere", 3, 1, false, "(3 backup codes left.)", "1 remembered device.", ["Remember this computer", "Turn off", "Forget all remembered devices"]],
   ])("on: %s", async (_name, codes, devices, trusted, codesLine, devicesLine, offered) => {
-    api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: codes, remembered_devices: devices } }));
-    api.routes.set("POST /auth/v2/2fa/device", (body) => ({ json: { trusted: trusted && (body as { device_trust: string }).device_trust === "mine" } }));
-    storeDeviceTrust(core.page.local, 42, "mine");
+    h.api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: codes, remembered_devices: devices } }));
+    h.api.routes.set("POST /auth/v2/2fa/device", (body) => ({ json: { trusted: trusted && (body as { device_trust: string }).device_trust === "mine" } }));
+    storeDeviceTrust(h.core.page.local, 42, "mine");
     await mount();
-    expect(root.textContent).toContain(codesLine);
-    expect(root.querySelector(".twofa-on p.muted")?.textContent).toBe(devicesLine);
+    expect(h.root.textContent).toContain(codesLine);
+    expect(h.root.querySelector(".twofa-on p.muted")?.textContent).toBe(devicesLine);
     expect(buttons()).toEqual(offered);
   });
 
   it("does not ask about another account's device trust", async () => {
-    api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: 1 } }));
-    storeDeviceTrust(core.page.local, 7, "theirs");
+    h.api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: 1 } }));
+    storeDeviceTrust(h.core.page.local, 7, "theirs");
     await mount();
-    expect(api.hits.some((h) => h.path === "/auth/v2/2fa/device")).toBe(false);
+    expect(h.api.hits.some((h) => h.path === "/auth/v2/2fa/device")).toBe(false);
     expect(buttons()).toContain("Remember this computer");
   });
 
@@ -88,46 +70,46 @@ describe("two-factor panel", () => {
     ["Turn off without a code", "", "Turn off", "Enter a code from your app or a backup code."],
     ["Remember with five digits", "12345", "Remember this computer", "Enter the 6-digit code from your app."],
   ])("%s is refused before any request", async (_name, code, action, error) => {
-    api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: 0 } }));
+    h.api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: 0 } }));
     await mount();
     await act(async () => {
-      const input = root.querySelector("input") as HTMLInputElement;
+      const input = h.root.querySelector("input") as HTMLInputElement;
       input.value = code;
       input.dispatchEvent(new Event("input", { bubbles: true }));
     });
     await act(async () => button(action).click());
-    await settle(() => root.querySelector(".form-error") !== null);
-    expect(root.querySelector(".form-error")?.textContent).toBe(error);
-    expect(api.hits.filter((h) => h.method === "POST")).toHaveLength(0);
+    await settle(() => h.root.querySelector(".form-error") !== null);
+    expect(h.root.querySelector(".form-error")?.textContent).toBe(error);
+    expect(h.api.hits.filter((h) => h.method === "POST")).toHaveLength(0);
   });
 
   it("forgetting the devices drops this computer's token and says how many went", async () => {
     let devices = 2;
-    api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: devices } }));
-    api.routes.set("POST /auth/v2/2fa/device", () => ({ json: { trusted: true } }));
-    api.routes.set("POST /auth/v2/2fa/forget-devices", () => {
+    h.api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: devices } }));
+    h.api.routes.set("POST /auth/v2/2fa/device", () => ({ json: { trusted: true } }));
+    h.api.routes.set("POST /auth/v2/2fa/forget-devices", () => {
       devices = 0;
       return { json: { forgotten: 2 } };
     });
-    storeDeviceTrust(core.page.local, 42, "mine");
+    storeDeviceTrust(h.core.page.local, 42, "mine");
     await mount();
     await act(async () => button("Forget all remembered devices").click());
-    await settle(() => root.textContent?.includes("No remembered devices.") ?? false);
-    expect(core.page.store.get().toast?.text).toBe("Forgot 2 remembered devices.");
-    expect(core.page.local.get("vexmoor.deviceTrust")).toBeNull();
+    await settle(() => h.root.textContent?.includes("No remembered devices.") ?? false);
+    expect(h.core.page.store.get().toast?.text).toBe("Forgot 2 remembered devices.");
+    expect(h.core.page.local.get("vexmoor.deviceTrust")).toBeNull();
   });
 
   it("a refused code shows the server's sentence with a full stop", async () => {
-    api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: 0 } }));
-    api.routes.set("POST /auth/v2/2fa/disable", () => ({ status: 400, json: { error: "that code is not valid" } }));
+    h.api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled: true, backup_codes_left: 2, remembered_devices: 0 } }));
+    h.api.routes.set("POST /auth/v2/2fa/disable", () => ({ status: 400, json: { error: "that code is not valid" } }));
     await mount();
     await act(async () => {
-      const input = root.querySelector("input") as HTMLInputElement;
+      const input = h.root.querySelector("input") as HTMLInputElement;
       input.value = "999999";
       input.dispatchEvent(new Event("input", { bubbles: true }));
     });
     await act(async () => button("Turn off").click());
-    await settle(() => root.querySelector(".form-error") !== null);
-    expect(root.querySelector(".form-error")?.textContent).toBe("That code is not valid.");
+    await settle(() => h.root.querySelector(".form-error") !== null);
+    expect(h.root.querySelector(".form-error")?.textContent).toBe("That code is not valid.");
   });
 });

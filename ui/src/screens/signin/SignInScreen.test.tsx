@@ -1,43 +1,27 @@
 // @vitest-environment happy-dom
 import { render } from "preact";
 import { act } from "preact/test-utils";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { PageContext } from "../../shell/usePage";
-import { called, corePage, startApi, type Api, type Core } from "../testCore";
+import { called, componentHarness } from "../testCore";
 import { SignInScreen } from "./SignInScreen";
 
-let api: Api;
-let core: Core;
-let root: HTMLElement;
+const h = componentHarness();
 
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
 beforeEach(async () => {
-  core = corePage(api);
-  root = document.createElement("div");
-  document.body.appendChild(root);
   await act(async () => {
     render(
-      <PageContext.Provider value={core.page}>
+      <PageContext.Provider value={h.core.page}>
         <SignInScreen />
       </PageContext.Provider>,
-      root,
+      h.root,
     );
   });
 });
-afterEach(() => {
-  render(null, root);
-  root.remove();
-  core.page.dispose();
-});
 
-const button = (text: string) => [...root.querySelectorAll("button")].find((b) => b.textContent?.trim() === text) as HTMLButtonElement;
+const button = (text: string) => [...h.root.querySelectorAll("button")].find((b) => b.textContent?.trim() === text) as HTMLButtonElement;
 const field = (label: string) =>
-  [...root.querySelectorAll("label")].find((l) => l.querySelector("span")?.textContent === label)?.querySelector("input") as HTMLInputElement;
+  [...h.root.querySelectorAll("label")].find((l) => l.querySelector("span")?.textContent === label)?.querySelector("input") as HTMLInputElement;
 async function click(text: string) {
   await act(async () => {
     button(text).click();
@@ -51,11 +35,11 @@ async function type(label: string, value: string) {
     input.dispatchEvent(new Event("input", { bubbles: true }));
   });
 }
-const accountCalls = () => called(core, "account_auth").map((c) => c.args as { path: string; body: Record<string, unknown> });
+const accountCalls = () => called(h.core, "account_auth").map((c) => c.args as { path: string; body: Record<string, unknown> });
 
 describe("sign-in screen", () => {
   it("moves to the code step on twofa_required, keeping the password, and sends the code without spaces", async () => {
-    core.answers["account_auth"] = (args) => ((args as { body: { code?: string } }).body.code ? { account: null } : { twofa_required: true });
+    h.core.answers["account_auth"] = (args) => ((args as { body: { code?: string } }).body.code ? { account: null } : { twofa_required: true });
     await click("Sign in with Vexmoor account");
     await type("Username", "  Wren ");
     await type("Password", "frost fall");
@@ -63,7 +47,7 @@ describe("sign-in screen", () => {
     expect(field("Authenticator code")).toBeTruthy();
     await type("Authenticator code", "12 34");
     await click("Sign in");
-    expect(root.textContent).toContain("Enter the 6-digit code from your authenticator app.");
+    expect(h.root.textContent).toContain("Enter the 6-digit code from your authenticator app.");
     expect(accountCalls()).toHaveLength(1);
     await type("Authenticator code", "123 456");
     await click("Sign in");
@@ -76,8 +60,8 @@ describe("sign-in screen", () => {
   });
 
   it("sends a stored device trust whoever owns it", async () => {
-    core.page.local.set("vexmoor.deviceTrust", JSON.stringify({ owner: 999, token: "someone-else" }));
-    core.answers["account_auth"] = () => ({ twofa_required: true });
+    h.core.page.local.set("vexmoor.deviceTrust", JSON.stringify({ owner: 999, token: "someone-else" }));
+    h.core.answers["account_auth"] = () => ({ twofa_required: true });
     await click("Sign in with Vexmoor account");
     await type("Username", "Wren");
     await type("Password", "pw");
@@ -86,7 +70,7 @@ describe("sign-in screen", () => {
   });
 
   it("checks register before any request and shows the server's refusal with an upper-case first letter", async () => {
-    core.answers["account_auth"] = () => {
+    h.core.answers["account_auth"] = () => {
       throw "that name is taken";
     };
     await click("Create an account");
@@ -94,12 +78,12 @@ describe("sign-in screen", () => {
     await type("Password (at least 8 characters)", "1234567");
     await type("Password again", "1234567");
     await click("Create account");
-    expect(root.querySelector(".form-error")?.textContent).toBe("Passwords must be at least 8 characters long.");
+    expect(h.root.querySelector(".form-error")?.textContent).toBe("Passwords must be at least 8 characters long.");
     expect(accountCalls()).toHaveLength(0);
     await type("Password (at least 8 characters)", "12345678");
     await type("Password again", "12345678");
     await click("Create account");
-    expect(root.querySelector(".form-error")?.textContent).toBe("That name is taken");
+    expect(h.root.querySelector(".form-error")?.textContent).toBe("That name is taken");
   });
 
   it("changing mode clears the error and the passwords but keeps the user name and recovery code", async () => {
@@ -110,9 +94,9 @@ describe("sign-in screen", () => {
     await type("New password (at least 8 characters)", "longenough");
     await type("New password again", "different1");
     await click("Set new password");
-    expect(root.querySelector(".form-error")?.textContent).toBe("The passwords are not the same.");
+    expect(h.root.querySelector(".form-error")?.textContent).toBe("The passwords are not the same.");
     await click("Back");
-    expect(root.querySelector(".form-error")).toBeNull();
+    expect(h.root.querySelector(".form-error")).toBeNull();
     expect(field("Username").value).toBe("Wren");
     expect(field("Password").value).toBe("");
     await click("Forgot password?");
@@ -121,24 +105,24 @@ describe("sign-in screen", () => {
   });
 
   it("shows the recovery codes and signs in only after they are saved", async () => {
-    core.answers["account_auth"] = () => ({ account: { id: 5, username: "Wren", type: "vexmoor" }, recovery_codes: ["AAAA-1111", "BBBB-2222"], twofa_enabled: false });
-    api.routes.set("GET /auth/profiles", () => ({ json: { discord: { id: 5, username: "Wren", type: "vexmoor" }, profiles: [], tokens: 0 } }));
+    h.core.answers["account_auth"] = () => ({ account: { id: 5, username: "Wren", type: "vexmoor" }, recovery_codes: ["AAAA-1111", "BBBB-2222"], twofa_enabled: false });
+    h.api.routes.set("GET /auth/profiles", () => ({ json: { discord: { id: 5, username: "Wren", type: "vexmoor" }, profiles: [], tokens: 0 } }));
     await click("Create an account");
     await type("Username (3 to 12 letters, numbers, spaces)", "Wren");
     await type("Password (at least 8 characters)", "12345678");
     await type("Password again", "12345678");
     await click("Create account");
-    expect([...root.querySelectorAll(".codes li")].map((li) => li.textContent)).toEqual(["AAAA-1111", "BBBB-2222"]);
-    expect(core.page.store.get().session.signedIn).toBe(false);
+    expect([...h.root.querySelectorAll(".codes li")].map((li) => li.textContent)).toEqual(["AAAA-1111", "BBBB-2222"]);
+    expect(h.core.page.store.get().session.signedIn).toBe(false);
     await click("I have saved them");
     await act(async () => {
-      for (let i = 0; i < 50 && !core.page.store.get().dialog; i++) await new Promise((r) => setTimeout(r, 10));
+      for (let i = 0; i < 50 && !h.core.page.store.get().dialog; i++) await new Promise((r) => setTimeout(r, 10));
     });
-    expect(core.page.store.get().session.signedIn).toBe(true);
-    expect(core.page.store.get().dialog?.title).toBe("Secure your account");
+    expect(h.core.page.store.get().session.signedIn).toBe(true);
+    expect(h.core.page.store.get().dialog?.title).toBe("Secure your account");
     // Let the account data finish loading before the server goes.
     await act(async () => {
-      for (let i = 0; i < 50 && !api.hits.some((h) => h.path === "/auth/v2/creator-code"); i++) await new Promise((r) => setTimeout(r, 10));
+      for (let i = 0; i < 50 && !h.api.hits.some((h) => h.path === "/auth/v2/creator-code"); i++) await new Promise((r) => setTimeout(r, 10));
       await new Promise((r) => setTimeout(r, 20));
     });
   });
