@@ -7,13 +7,11 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { demoServerMissing, startDemoServer } from "../../ui/e2e/demoServer.mjs";
-import { freePort, literal, openSession, startDriver } from "./webdriver.mjs";
+import { freePort, literal, openSession, startDriver, waitUntil } from "./webdriver.mjs";
 
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const kLauncher = resolve(process.env.LAUNCHER ?? join(kRoot, "build", "vexmoor-launcher"));
 const kShots = resolve(process.env.SHOTS_DIR ?? join(tmpdir(), "vexmoor-window-shots"));
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /** Why these tests cannot run here, or null. */
 export function windowTestsMissing() {
@@ -80,6 +78,12 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
     session,
     config,
     log: () => readFileSync(logPath, "utf8"),
+    /** Waits (up to `ms`) until no launcher on `launcherHome` runs any more; answers whether none does. */
+    launcherGone: (launcherHome = home, ms = 30_000) =>
+      waitUntil("the launcher's exit", () => spawnSync("pgrep", ["-f", `vexmoor.home=${launcherHome}`]).status !== 0, ms).then(
+        () => true,
+        () => false,
+      ),
     /** Another driver with the same environment, writing to the same log. */
     anotherDriver: () => startDriver({ env: driverEnv, log: logFd }),
     file: (name) => readFileSync(join(home, name), "utf8"),
@@ -136,8 +140,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
       await server.close();
       if (keepFiles) return;
       // The launcher and its web processes may still be writing their caches for a moment.
-      const running = () => spawnSync("pgrep", ["-f", `vexmoor.home=${home}`]).status === 0;
-      for (const end = Date.now() + 15_000; running() && Date.now() < end; ) await pause(200);
+      await w.launcherGone(home, 15_000);
       try {
         rmSync(work, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
       } catch (e) {

@@ -10,7 +10,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { byText, inDialog, kLauncher, openLauncherWindow, stepper, windowTestsMissing } from "./launcherWindow.mjs";
-import { openSession } from "./webdriver.mjs";
+import { openSession, waitUntil } from "./webdriver.mjs";
 
 const kSample = { username: "Wrenna", password: "frostfall-demo" };
 // Slow enough that the 6 MB demo client takes a few seconds to arrive.
@@ -118,9 +118,7 @@ test("a launcher started without the automation flag cannot be driven", { skip: 
   await w.session.close();
   w.session = null;
   // The first launcher must be gone, or the next start would hand over to it.
-  const firstRunning = () => spawnSync("pgrep", ["-f", `vexmoor.home=${w.home}`]).status === 0;
-  for (const end = Date.now() + 30_000; firstRunning() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 200));
-  assert.ok(!firstRunning(), "the first launcher ended with its session");
+  assert.ok(await w.launcherGone(), "the first launcher ended with its session");
   const plainHome = join(w.work, "plain-home");
   const logBefore = w.log().length;
   const plainLog = () => w.log().slice(logBefore);
@@ -131,9 +129,7 @@ test("a launcher started without the automation flag cannot be driven", { skip: 
       /timeout|aborted/i,
     );
     // The launcher itself did start and show its page; it just never let the driver in.
-    const end = Date.now() + 60_000;
-    while (!/page loaded/.test(plainLog()) && Date.now() < end) await new Promise((r) => setTimeout(r, 200));
-    assert.match(plainLog(), /page loaded/, "the launcher itself started");
+    await waitUntil("the launcher itself started", () => /page loaded/.test(plainLog()), 60_000);
   } finally {
     // The driver never got hold of this launcher, so it does not end it either.
     spawnSync("pkill", ["-f", `vexmoor.home=${plainHome}`]);

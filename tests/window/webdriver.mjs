@@ -18,6 +18,22 @@ export function freePort() {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/** Waits until `check` (may be async) answers something truthy; answers it. */
+export async function waitUntil(what, check, ms = 20_000) {
+  const end = Date.now() + ms;
+  let last;
+  for (;;) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) throw new WebDriverError(`${what}: not after ${ms} ms (last: ${last})`);
+    await pause(50);
+  }
+}
+
 /** Starts WebKitWebDriver on a free loopback port; `env` is what the launcher inherits. */
 export async function startDriver({ env, log }) {
   const port = await freePort();
@@ -72,11 +88,6 @@ export class Session {
     return call(this.url, method, path, body);
   }
 
-  /** Runs `source` (a function body) in the page and answers its value. */
-  script(source, ...args) {
-    return this.call("POST", "/execute/sync", { script: source, args });
-  }
-
   async find(xpath) {
     const found = await this.call("POST", "/elements", { using: "xpath", value: xpath });
     return found.map((e) => new Element(this, e[kElement]));
@@ -92,20 +103,8 @@ export class Session {
     }
   }
 
-  /** Waits until `check` (async, answering truthy) passes; answers its value. */
-  async until(what, check, ms = 20_000) {
-    const end = Date.now() + ms;
-    let last;
-    for (;;) {
-      try {
-        last = await check();
-        if (last) return last;
-      } catch (e) {
-        last = e;
-      }
-      if (Date.now() > end) throw new WebDriverError(`${what}: not after ${ms} ms (last: ${last})`);
-      await pause(50);
-    }
+  until(what, check, ms) {
+    return waitUntil(what, check, ms);
   }
 
   async screenshot() {

@@ -4,35 +4,26 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { chromiumMissing, launchBrowser } from "./browser.mjs";
-import { demoServerMissing, startDemoServer } from "./demoServer.mjs";
+import { chromiumMissing } from "./browser.mjs";
+import { demoInChromium, demoServerMissing } from "./demoServer.mjs";
 import { stepNow, totp } from "./totp.mjs";
 
 const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
 const skip = chromiumMissing() ?? demoServerMissing();
 
 describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
-  let browser;
-  let server;
-  before(async () => {
-    mkdirSync(kShots, { recursive: true });
-    server = await startDemoServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const demo = demoInChromium();
+  before(() => mkdirSync(kShots, { recursive: true }));
 
   test("register, secure with two-factor, sign out and back in with a code, turn it off", async () => {
-    const page = await browser.context.newPage();
+    const page = await demo.browser.context.newPage();
     const name = `Tess${Date.now() % 100000}`;
     const password = "lantern-hollow-42";
     const dialog = (title) => page.getByRole("dialog", { name: title });
     try {
-      await page.goto(`${server.base}/`);
+      await page.goto(`${demo.server.base}/`);
       await page.evaluate(() => localStorage.clear());
       await page.reload();
 
@@ -76,7 +67,7 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       await page.getByText(`(${backup.length} backup codes left.)`).waitFor();
 
       // Sign out from the token shop: the sign-in screen, and home next time.
-      await page.goto(`${server.base}/#/store/tokens`);
+      await page.goto(`${demo.server.base}/#/store/tokens`);
       await page.locator(".account-btn").click();
       await page.getByRole("menuitem", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Sign in with Vexmoor account" }).waitFor();
@@ -101,7 +92,7 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       assert.equal(await dialog("Got a creator code?").count(), 0);
 
       // Two-factor off with a backup code.
-      await page.goto(`${server.base}/#/settings`);
+      await page.goto(`${demo.server.base}/#/settings`);
       await page.getByLabel("Authenticator or backup code").fill(backup[0]);
       await page.getByRole("button", { name: "Turn off" }).click();
       await page.getByText("Two-factor authentication is off.").waitFor();

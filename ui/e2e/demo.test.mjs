@@ -2,39 +2,30 @@
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { chromiumMissing, launchBrowser } from "./browser.mjs";
-import { demoServerMissing, startDemoServer } from "./demoServer.mjs";
+import { chromiumMissing } from "./browser.mjs";
+import { demoInChromium, demoServerMissing } from "./demoServer.mjs";
 
 const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
 const skip = chromiumMissing() ?? demoServerMissing();
 
 describe("page on the demo server", { skip: skip ?? false }, () => {
-  let browser;
-  let server;
-  before(async () => {
-    mkdirSync(kShots, { recursive: true });
-    server = await startDemoServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const demo = demoInChromium();
+  before(() => mkdirSync(kShots, { recursive: true }));
 
   test("a signed-in player sees the world status and the server's navigation", async () => {
-    const signIn = await fetch(`${server.base}/api/auth/account/sign-in`, {
+    const signIn = await fetch(`${demo.server.base}/api/auth/account/sign-in`, {
       method: "POST",
       headers: { "content-type": "application/json" },
       body: JSON.stringify({ username: "Wrenna", password: "frostfall-demo", label: "Linux, test", via: "launcher" }),
     });
     const answer = await signIn.json();
     assert.equal(typeof answer.session, "string", JSON.stringify(answer));
-    const page = await browser.context.newPage();
+    const page = await demo.browser.context.newPage();
     try {
       await page.addInitScript((token) => localStorage.setItem("vexmoor.session", token), answer.session);
-      await page.goto(`${server.base}/#/home`);
+      await page.goto(`${demo.server.base}/#/home`);
       await page.locator(".world .green", { hasText: "Online" }).waitFor();
       assert.match(await page.locator(".world-line").innerText(), /^[\d,]+ players? online$/);
       await page.getByRole("button", { name: "Trading Post" }).waitFor();
@@ -61,9 +52,9 @@ describe("page on the demo server", { skip: skip ?? false }, () => {
   });
 
   test("signed out, the sign-in screen takes its title from the server's texts", async () => {
-    const page = await browser.context.newPage();
+    const page = await demo.browser.context.newPage();
     try {
-      await page.goto(`${server.base}/`);
+      await page.goto(`${demo.server.base}/`);
       await page.evaluate(() => localStorage.clear());
       await page.reload();
       await page.getByRole("button", { name: "Sign in with Discord" }).waitFor();

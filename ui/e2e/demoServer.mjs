@@ -4,7 +4,9 @@ import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
+import { launchBrowser } from "./browser.mjs";
 
 const kUi = join(dirname(fileURLToPath(import.meta.url)), "..");
 const kServer = join(kUi, "..", "server");
@@ -47,4 +49,21 @@ export async function startDemoServer({ args = [] } = {}) {
       rmSync(data, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * The hooks of a suite that runs the page in Chromium against the demo server:
+ * `demo.server` and `demo.browser` exist from its first test to its end.
+ */
+export function demoInChromium() {
+  const demo = { server: null, browser: null };
+  before(async () => {
+    demo.server = await startDemoServer();
+    demo.browser = await launchBrowser();
+  });
+  after(async () => {
+    await demo.browser?.close();
+    await demo.server?.close();
+  });
+  return demo;
 }

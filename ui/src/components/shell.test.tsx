@@ -3,23 +3,11 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createBrowserHost } from "../host/browserHost";
-import { safeStore } from "../host/storage";
 import { App } from "../shell/App";
 import { createPage, type Page } from "../shell/page";
 import type { DialogSpec } from "../shell/state";
 import { PageContext } from "../shell/usePage";
-
-function memory() {
-  const data = new Map<string, string>();
-  return safeStore(
-    () =>
-      ({
-        getItem: (k: string) => data.get(k) ?? null,
-        setItem: (k: string, v: string) => void data.set(k, v),
-        removeItem: (k: string) => void data.delete(k),
-      }) as unknown as Storage,
-  );
-}
+import { memoryStore } from "../screens/testCore";
 
 function offlineHost() {
   return createBrowserHost({
@@ -28,8 +16,8 @@ function offlineHost() {
     replacePage: () => {},
     replaceAddress: () => {},
     openTab: () => {},
-    local: memory(),
-    session: memory(),
+    local: memoryStore(),
+    session: memoryStore(),
     log: () => {},
     links: { webClientUrl: "/play/", downloadUrl: "/download", discordInvite: "https://discord.test/" },
   });
