@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { nameAsShown } from "../shell/names";
 import { signOut } from "../screens/account/account";
 import { usePage, usePageState } from "../shell/usePage";
@@ -15,7 +15,8 @@ export function AccountButton() {
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
+  // Listen from the moment the menu is drawn, so a quick press outside is never missed.
+  useLayoutEffect(() => {
     if (!open) return;
     const close = (e: PointerEvent) => {
       if (box.current && !box.current.contains(e.target as Node)) setOpen(false);

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { DialogSpec } from "../shell/state";
 import { usePage, usePageState } from "../shell/usePage";
 
@@ -7,7 +7,8 @@ function DialogPanel({ dialog }: { dialog: DialogSpec }) {
   const [input, setInput] = useState(dialog.input?.value ?? "");
   const [picked, setPicked] = useState(dialog.pick?.value ?? null);
   const field = useRef<HTMLInputElement>(null);
-  useEffect(() => field.current?.focus(), []);
+  // Focus as the dialog is drawn, so the first keys typed land in the field.
+  useLayoutEffect(() => field.current?.focus(), []);
 
   const confirm = () => {
     page.closeDialog();

@@ -182,6 +182,18 @@ describe("toast and account menu", () => {
     expect(root.querySelector(".toast")?.textContent).toBe("Copied.");
   });
 
+  it("closes the menu on a press outside made the moment it opens", async () => {
+    await mount(signedIn);
+    // No act(): the press lands after the menu is drawn but before any deferred effect would run.
+    root.querySelector<HTMLButtonElement>(".account-btn")!.click();
+    for (let i = 0; i < 10 && !root.querySelector('[role="menu"]'); i++) await Promise.resolve();
+    expect(root.querySelector('[role="menu"]')).not.toBeNull();
+    document.body.dispatchEvent(new Event("pointerdown", { bubbles: true }));
+    await settle();
+    await new Promise((r) => setTimeout(r, 50));
+    expect(root.querySelector('[role="menu"]')).toBeNull();
+  });
+
   it.each([
     ["a Vexmoor account", { id: 1, username: "<col=ff0000>[Mod]</col> Wren", avatar_url: null, type: "vexmoor" }, "Wren", "Vexmoor account", "W"],
     ["a Discord account", { id: 2, username: "ash", avatar_url: null, type: "discord" }, "ash", "Signed in with Discord", null],

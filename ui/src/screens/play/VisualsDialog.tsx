@@ -1,4 +1,4 @@
-import { useEffect, useState } from "preact/hooks";
+import { useLayoutEffect, useState } from "preact/hooks";
 import type { Settings } from "../../contract";
 import { kLooks } from "./looks";
 
@@ -8,7 +8,8 @@ export function VisualsDialog(props: { settings: Settings; onClose: () => void; 
   const [hd, setHd] = useState(props.settings.graphics === "hd");
   const play = (chosen = look) => props.onPlay(chosen, hd ? "hd" : "classic");
 
-  useEffect(() => {
+  // Keys count from the moment the dialog is drawn: an early Escape must not be lost.
+  useLayoutEffect(() => {
     const key = (e: KeyboardEvent) => {
       if (e.key === "Escape") props.onClose();
       const focus = document.activeElement;

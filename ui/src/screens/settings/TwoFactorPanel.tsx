@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { usePage, usePageState } from "../../shell/usePage";
 import { thisDeviceLabel } from "../account/account";
 import {
@@ -62,7 +62,7 @@ export function TwoFactorPanel() {
   useEffect(() => {
     void load();
   }, [accountId]);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (view.kind === "setup") field.current?.focus();
   }, [view.kind]);
 

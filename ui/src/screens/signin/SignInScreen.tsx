@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { JsonObject } from "../../contract";
 import { usePage, usePageState } from "../../shell/usePage";
 import { accountBody, afterAccountCall, discordSignIn } from "../account/account";
@@ -28,7 +28,7 @@ function Field(props: {
   onEnter?: () => void;
 }) {
   const ref = useRef<HTMLInputElement>(null);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (props.focus) ref.current?.focus();
   }, []);
   return (
