@@ -152,6 +152,35 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
     }
   });
 
+  test("a long character name is cut in the card, and pressing it opens the real drop-down", async () => {
+    const long = { login_username: "wren", display_name: "Wrenna the Unhurried Keeper of the Hollowmere Lanterns", stats: { combat_level: 98 } };
+    const short = { login_username: "ash", display_name: "Ash" };
+    const t = await open(
+      {
+        ...online,
+        "GET /api/auth/profiles": { body: { discord: { id: 1, username: "Wren", type: "vexmoor" }, profiles: [long, short], tokens: 3 } },
+      },
+      { init: () => (localStorage.setItem("vexmoor.session", "t0k3n"), localStorage.setItem("vexmoor.profile", "wren")) },
+    );
+    try {
+      await t.page.locator(".charcard-cb", { hasText: "Cb 98" }).waitFor();
+      const box = await t.page.evaluate(() => {
+        const name = document.querySelector(".charcard-pick-name");
+        const card = document.querySelector(".charcard").getBoundingClientRect();
+        const r = name.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return { cut: name.scrollWidth > name.clientWidth, inside: r.right <= card.right, text: name.textContent, hit: hit?.tagName };
+      });
+      assert.deepEqual(box, { cut: true, inside: true, text: long.display_name, hit: "SELECT" });
+      assert.equal(await t.page.locator(".charcard-pick-name").evaluate((e) => getComputedStyle(e).textOverflow), "ellipsis");
+      await t.page.locator(".charcard").screenshot({ path: join(kShots, "charcard-long-name.png") });
+      await t.page.getByRole("combobox", { name: "Character" }).selectOption("ash");
+      await t.page.locator(".charcard-pick-name", { hasText: /^Ash$/ }).waitFor();
+    } finally {
+      await t.close();
+    }
+  });
+
   test("full mock boots signed in with canned data and asks the server nothing", async () => {
     const t = await open({}, { hash: "?mock" });
     try {

@@ -62,6 +62,7 @@ describe("character card", () => {
       ["thistle_w", "Thistlewick"],
     ]);
     expect(text(".charcard-cb")).toBe("Cb 98");
+    expect(text(".charcard-pick-name")).toBe("Wrenna");
     expect(levels()).toEqual(["78", "81", "74", "92", "61", "70", "85", "1,748"]);
 
     await act(async () => {
@@ -72,6 +73,7 @@ describe("character card", () => {
     expect(h.core.page.store.get().profile).toBe("thistle_w");
     expect(called(h.core, "session_last_profile").map((c) => c.args)).toEqual([{ name: "thistle_w" }]);
     expect(text(".charcard-cb")).toBe("Cb 36");
+    expect(text(".charcard-pick-name")).toBe("Thistlewick");
     expect(levels()).toEqual(["22", "19", "25", "30", "14", "41", "33", "561"]);
     expect(h.root.querySelector(".charcard-model img")?.getAttribute("alt")).toBe("Thistlewick, as created, without items");
     expect(h.root.querySelector(".charcard-model")?.getAttribute("aria-label")).toBe("Thistlewick in 3D, wearing their gear");

@@ -18,19 +18,29 @@ export function CharacterCard() {
       <div class="charcard-side">
         <div class="charcard-head">
           {card.options ? (
-            <select
-              class="slot select charcard-pick"
-              aria-label="Character"
-              value={state.profile ?? ""}
-              onChange={(e) => chooseProfile(page, e.currentTarget.value)}
-            >
-              {state.profile === null && <option value="" />}
-              {card.options.map((o) => (
-                <option key={o.value} value={o.value}>
-                  {o.label}
-                </option>
-              ))}
-            </select>
+            // Not every web view cuts a long option in a closed drop-down with an ellipsis, so the
+            // chosen name is drawn by the page and the real drop-down lies invisibly over it.
+            <div class="slot charcard-pick">
+              <span class="charcard-pick-name" aria-hidden="true">
+                {card.name}
+              </span>
+              <span class="charcard-pick-arrow orange" aria-hidden="true">
+                ▾
+              </span>
+              <select
+                class="charcard-pick-select"
+                aria-label="Character"
+                value={state.profile ?? ""}
+                onChange={(e) => chooseProfile(page, e.currentTarget.value)}
+              >
+                {state.profile === null && <option value="" />}
+                {card.options.map((o) => (
+                  <option key={o.value} value={o.value}>
+                    {o.label}
+                  </option>
+                ))}
+              </select>
+            </div>
           ) : (
             <span class="charcard-name bold orange">{card.title}</span>
           )}
