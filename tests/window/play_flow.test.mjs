@@ -52,11 +52,17 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
   });
 
   await step("choosing another character on the card is remembered for the next start", async () => {
+    // The clear drop-down lies over the drawn name; the name line clips, so the driver will not read it as text.
     const pick = "//select[@aria-label='Character']";
-    assert.equal(await w.text(`${pick}/option[@value='Wrenna']`), "Wrenna of Hollowmere");
+    const chosen = async () => (await w.session.waitFor(pick)).property("value");
+    const drawnName = async () => (await w.session.find("//*[contains(@class,'charcard-pick-name')]"))[0]?.property("textContent");
+    await w.session.until("the first character chosen", async () => (await chosen()) === "Wrenna");
+    assert.equal(await drawnName(), "Wrenna of Hollowmere");
     await w.click(pick);
     await w.click(`${pick}/option[@value='Thistlewick']`);
     await w.untilText("//*[contains(@class,'charcard-cb')]", "Cb 36");
+    assert.equal(await chosen(), "Thistlewick");
+    assert.equal(await drawnName(), "Thistlewick");
     await w.session.until("the choice stored in the session file", () =>
       /^profile=Thistlewick$/m.test(w.file("session.properties")),
     );

@@ -151,6 +151,11 @@ export class Element {
   enabled() {
     return this.call("GET", "/enabled");
   }
+
+  /** A DOM property, read whether or not the element counts as shown (text() reads "" when not). */
+  property(name) {
+    return this.call("GET", `/property/${name}`);
+  }
 }
 
 /** An XPath literal for any text (XPath 1 has no escapes). */
