@@ -1,7 +1,7 @@
 // The real launcher window for end-to-end tests: the demo game server, WebKitWebDriver,
 // and the launcher on a home and user folders of its own, with what a test needs to
 // read the page as the player sees it.
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -84,8 +84,10 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
         () => true,
         () => false,
       ),
-    /** Another driver with the same environment, writing to the same log. */
-    anotherDriver: () => startDriver({ env: driverEnv, log: logFd }),
+    /** Another driver with the same environment, writing to the same log; see startDriver for `target`. */
+    anotherDriver: (target) => startDriver({ env: driverEnv, log: logFd, target }),
+    /** A launcher started straight, not by a driver, in the same environment plus `env`, writing to the same log. */
+    spawnLauncher: (args, env = {}) => spawn(kLauncher, args, { env: { ...driverEnv, ...env }, stdio: ["ignore", logFd, logFd] }),
     file: (name) => readFileSync(join(home, name), "utf8"),
 
     async text(xpath) {

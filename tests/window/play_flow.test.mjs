@@ -5,12 +5,11 @@
 //
 // Run: xvfb-run -a node --test tests/window/play_flow.test.mjs  (LAUNCHER=build/vexmoor-launcher)
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { byText, inDialog, kLauncher, openLauncherWindow, stepper, windowTestsMissing } from "./launcherWindow.mjs";
-import { openSession, waitUntil } from "./webdriver.mjs";
+import { freePort, openSession, waitUntil } from "./webdriver.mjs";
 
 const kSample = { username: "Wrenna", password: "frostfall-demo" };
 // Slow enough that the 6 MB demo client takes a few seconds to arrive.
@@ -128,18 +127,22 @@ test("a launcher started without the automation flag cannot be driven", { skip: 
   const plainHome = join(w.work, "plain-home");
   const logBefore = w.log().length;
   const plainLog = () => w.log().slice(logBefore);
-  const driver = await w.anotherDriver();
+  // Started by the test with the inspector address a driver would give it: only the flag is missing.
+  const inspector = `127.0.0.1:${await freePort()}`;
+  const launcher = w.spawnLauncher([`-Dvexmoor.home=${plainHome}`, `-Dvexmoor.api=${w.server.base}`], { WEBKIT_INSPECTOR_SERVER: inspector });
+  const driver = await w.anotherDriver(inspector);
   try {
-    await assert.rejects(
-      openSession(driver, kLauncher, [`-Dvexmoor.home=${plainHome}`, `-Dvexmoor.api=${w.server.base}`], { timeoutMs: 15_000 }),
-      /timeout|aborted/i,
-    );
-    // The launcher itself did start and show its page; it just never let the driver in.
-    await waitUntil("the launcher itself started", () => /page loaded/.test(plainLog()), 60_000);
+    await waitUntil("the launcher's page loaded", () => /page loaded/.test(plainLog()), 60_000).catch((e) => {
+      throw new Error(`${e.message}; the launcher ${launcher.exitCode === null ? "runs" : `ended with ${launcher.exitCode}`}; its log:\n${plainLog()}`);
+    });
+    // The driver reaches the launcher's inspector and waits for a session that never comes
+    // (a driver that could not reach it at all would fail at once, not time out).
+    await assert.rejects(openSession(driver, null, [], { timeoutMs: 15_000 }), /timeout|aborted/i);
+    assert.equal(launcher.exitCode, null, "the launcher still runs");
   } finally {
-    // The driver never got hold of this launcher, so it does not end it either.
-    spawnSync("pkill", ["-f", `vexmoor.home=${plainHome}`]);
+    launcher.kill();
     await driver.stop();
+    await w.launcherGone(plainHome);
   }
   assert.doesNotMatch(plainLog(), /automation/);
 });

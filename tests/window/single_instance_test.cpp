@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <future>
+#include <thread>
 
 namespace vexmoor::platform {
 namespace {
@@ -62,22 +63,47 @@ TEST(InstanceGuard, TheNameIsFreeOnceTheFirstEnds) {
   EXPECT_FALSE(again.handed_over);
 }
 
-TEST(InstanceGuard, ASilentHolderStillSendsTheLaterStartAway) {
-  // A holder that accepts nothing: the later start gives up waiting and must still not
-  // become a second launcher.
-  const auto name = fresh_name();
+// A holder of the name that accepts nothing, as a launcher past its serving thread is.
+int bare_holder(const std::string& name) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path + 1, name.data(), name.size());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr),
-                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
-            0);
-  ASSERT_EQ(listen(fd, 1), 0);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr),
+           static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0 ||
+      listen(fd, 1) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(InstanceGuard, ASilentHolderStillSendsTheLaterStartAway) {
+  // The holder stays: the later start gives up waiting and must still not become a
+  // second launcher.
+  const auto name = fresh_name();
+  int holder = bare_holder(name);
+  ASSERT_GE(holder, 0);
   auto later = acquire_instance(name, {{"x"}, "/"}, nullptr, 300ms);
   EXPECT_TRUE(later.handed_over);
   EXPECT_FALSE(later.guard);
-  close(fd);
+  close(holder);
+}
+
+TEST(InstanceGuard, AHolderOnItsWayOutLeavesTheNameToTheLaterStart) {
+  // The launcher closed just before the player started it again: the start must open its
+  // own window, not hand itself to the one that is going.
+  const auto name = fresh_name();
+  int holder = bare_holder(name);
+  ASSERT_GE(holder, 0);
+  auto leaving = std::async(std::launch::async, [holder] {
+    std::this_thread::sleep_for(300ms);
+    close(holder);
+  });
+  auto later = acquire_instance(name, {{"x"}, "/"}, nullptr, 5s);
+  leaving.get();
+  EXPECT_FALSE(later.handed_over);
+  EXPECT_TRUE(later.guard);
 }
 
 }  // namespace

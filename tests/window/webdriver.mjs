@@ -34,10 +34,14 @@ export async function waitUntil(what, check, ms = 20_000) {
   }
 }
 
-/** Starts WebKitWebDriver on a free loopback port; `env` is what the launcher inherits. */
-export async function startDriver({ env, log }) {
+/**
+ * Starts WebKitWebDriver on a free loopback port; `env` is what the launcher inherits.
+ * With `target` ("127.0.0.1:port") it drives a launcher already listening there instead of starting one.
+ */
+export async function startDriver({ env, log, target }) {
   const port = await freePort();
-  const child = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: ["ignore", log, log] });
+  const args = [`--port=${port}`, "--host=127.0.0.1", ...(target ? [`--target=${target}`] : [])];
+  const child = spawn("WebKitWebDriver", args, { env, stdio: ["ignore", log, log] });
   const base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; i++) {
     try {
@@ -72,9 +76,9 @@ async function call(base, method, path, body, signal) {
   return answer.value;
 }
 
-/** A driver session on the launcher started with `args`; fails after `timeoutMs`. */
+/** A driver session on the launcher started with `args` (or on the driver's target without); fails after `timeoutMs`. */
 export async function openSession(driver, binary, args, { timeoutMs = 60_000 } = {}) {
-  const capabilities = { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } };
+  const capabilities = { alwaysMatch: binary ? { "webkitgtk:browserOptions": { binary, args } } : {} };
   const value = await call(driver.base, "POST", "/session", { capabilities }, AbortSignal.timeout(timeoutMs));
   return new Session(driver.base + "/session/" + value.sessionId);
 }

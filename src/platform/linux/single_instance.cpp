@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -44,20 +45,24 @@ int remaining_ms(Clock::time_point deadline) {
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
+enum class Read { line, silent, hung_up };
+
 // Reads up to the first newline, within the deadline.
-bool read_line(int fd, std::string& out, Clock::time_point deadline) {
+Read read_line(int fd, std::string& out, Clock::time_point deadline) {
   char buf[4096];
   while (out.find('\n') == std::string::npos) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, remaining_ms(deadline)) <= 0) return false;
+    int ready = poll(&p, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return Read::silent;
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) return Read::hung_up;
     out.append(buf, static_cast<size_t>(n));
-    if (out.size() > kMessageLimit) return false;
+    if (out.size() > kMessageLimit) return Read::hung_up;
   }
   out.resize(out.find('\n'));
-  return true;
+  return Read::line;
 }
 
 bool write_all(int fd, std::string_view data) {
@@ -74,6 +79,9 @@ enum class Hand { taken, no_holder, foreign_holder };
 
 // Sends our start to the running launcher; `taken` also when it stays silent past
 // the wait, because a running launcher exists either way and we must not open a second.
+// A holder that hangs up without taking it is a launcher on its way out (its socket
+// outlives its serving thread for a moment): `no_holder`, so the start tries the name again
+// instead of vanishing without a window.
 Hand hand_over(const std::string& name, const Handover& mine, std::chrono::milliseconds wait) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Hand::no_holder;
@@ -90,9 +98,9 @@ Hand hand_over(const std::string& name, const Handover& mine, std::chrono::milli
   const auto deadline = Clock::now() + wait;
   Json message = {{"args", mine.args}, {"cwd", mine.cwd}};
   std::string reply;
-  if (write_all(fd, compact(message) + "\n")) read_line(fd, reply, deadline);
+  const Read answer = write_all(fd, compact(message) + "\n") ? read_line(fd, reply, deadline) : Read::hung_up;
   close(fd);
-  return Hand::taken;
+  return answer == Read::hung_up ? Hand::no_holder : Hand::taken;
 }
 
 int listen_on(const std::string& name) {
@@ -118,8 +126,10 @@ std::string instance_name(std::string_view app_id, unsigned uid) {
 GuardOutcome acquire_instance(const std::string& name, const Handover& mine,
                               std::function<void(Handover)> on_handover,
                               std::chrono::milliseconds wait) {
-  // Two starts at once: the loser of the bind may find the winner not yet listening.
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  // Two starts at once: the loser of the bind may find the winner not yet listening. A
+  // launcher on its way out holds the name until its last moment: keep trying for the wait.
+  const auto deadline = Clock::now() + wait;
+  for (int attempt = 0;; ++attempt) {
     int fd = listen_on(name);
     if (fd >= 0) {
       GuardOutcome out;
@@ -127,13 +137,16 @@ GuardOutcome acquire_instance(const std::string& name, const Handover& mine,
       return out;
     }
     if (errno != EADDRINUSE) return {};
-    switch (hand_over(name, mine, wait)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    switch (hand_over(name, mine, std::max(left, std::chrono::milliseconds{0}))) {
       case Hand::taken: return {nullptr, true};
       case Hand::foreign_holder: return {};
-      case Hand::no_holder: usleep(50 * 1000); break;
+      case Hand::no_holder:
+        if (attempt >= 20 && Clock::now() >= deadline) return {};
+        usleep(50 * 1000);
+        break;
     }
   }
-  return {};
 }
 
 InstanceGuard::InstanceGuard(int listen_fd, std::function<void(Handover)> on_handover)
@@ -161,7 +174,7 @@ void InstanceGuard::serve() {
     int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     std::string line;
-    if (peer_is_same_user(fd) && read_line(fd, line, Clock::now() + kReadLimit)) {
+    if (peer_is_same_user(fd) && read_line(fd, line, Clock::now() + kReadLimit) == Read::line) {
       Json message = Json::parse(line, nullptr, false);
       Handover handover;
       if (message.is_object()) {
