@@ -19,7 +19,7 @@ export function CharacterCard() {
         <div class="charcard-head">
           {card.options ? (
             // Not every web view cuts a long option in a closed drop-down with an ellipsis, so the
-            // chosen name is drawn by the page and the real drop-down lies invisibly over it.
+            // chosen name is drawn by the page and the real drop-down lies over it, clear.
             <div class="slot charcard-pick">
               <span class="charcard-pick-name" aria-hidden="true">
                 {card.name}
