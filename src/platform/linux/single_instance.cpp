@@ -82,7 +82,7 @@ enum class Hand { taken, no_holder, foreign_holder };
 // A holder that hangs up without taking it is a launcher on its way out (its socket
 // outlives its serving thread for a moment): `no_holder`, so the start tries the name again
 // instead of vanishing without a window.
-Hand hand_over(const std::string& name, const Handover& mine, std::chrono::milliseconds wait) {
+Hand hand_over(const std::string& name, const Handover& mine, Clock::time_point deadline) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Hand::no_holder;
   sockaddr_un addr;
@@ -95,10 +95,10 @@ Hand hand_over(const std::string& name, const Handover& mine, std::chrono::milli
     close(fd);
     return Hand::foreign_holder;
   }
-  const auto deadline = Clock::now() + wait;
   Json message = {{"args", mine.args}, {"cwd", mine.cwd}};
   std::string reply;
-  const Read answer = write_all(fd, compact(message) + "\n") ? read_line(fd, reply, deadline) : Read::hung_up;
+  const Read answer =
+      write_all(fd, compact(message) + "\n") ? read_line(fd, reply, deadline) : Read::hung_up;
   close(fd);
   return answer == Read::hung_up ? Hand::no_holder : Hand::taken;
 }
@@ -129,7 +129,7 @@ GuardOutcome acquire_instance(const std::string& name, const Handover& mine,
   // Two starts at once: the loser of the bind may find the winner not yet listening. A
   // launcher on its way out holds the name until its last moment: keep trying for the wait.
   const auto deadline = Clock::now() + wait;
-  for (int attempt = 0;; ++attempt) {
+  for (;;) {
     int fd = listen_on(name);
     if (fd >= 0) {
       GuardOutcome out;
@@ -137,15 +137,13 @@ GuardOutcome acquire_instance(const std::string& name, const Handover& mine,
       return out;
     }
     if (errno != EADDRINUSE) return {};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    switch (hand_over(name, mine, std::max(left, std::chrono::milliseconds{0}))) {
+    switch (hand_over(name, mine, deadline)) {
       case Hand::taken: return {nullptr, true};
       case Hand::foreign_holder: return {};
-      case Hand::no_holder:
-        if (attempt >= 20 && Clock::now() >= deadline) return {};
-        usleep(50 * 1000);
-        break;
+      case Hand::no_holder: break;
     }
+    if (Clock::now() >= deadline) return {};
+    usleep(50 * 1000);
   }
 }
 
