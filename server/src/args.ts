@@ -1,10 +1,7 @@
 // Command-line options of the demo server.
 import { homedir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { kDefaultRedirectPort } from './app.js';
-
-export const kServerRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+import { join, resolve } from 'node:path';
+import { kDefaultRedirectPort, kTreeRoot } from './paths.js';
 
 export interface Args {
   port: number;
@@ -22,7 +19,7 @@ export function parseArgs(argv: string[], env = process.env): Args {
   const args: Args = {
     port: 0,
     data: join(homedir(), '.cache', 'vexmoor-demo-server'),
-    ui: resolve(kServerRoot, '..', 'ui', 'dist'),
+    ui: join(kTreeRoot, 'ui', 'dist'),
     runtime: false,
     redirectPort: kDefaultRedirectPort,
     sample: true,

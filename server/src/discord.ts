@@ -4,7 +4,7 @@
 // verifier against the challenge before it signs anyone in.
 import { createHash } from 'node:crypto';
 import type { ServerResponse } from 'node:http';
-import { type Accounts, newAccount } from './accounts.js';
+import { type Accounts, newAccount } from './stores/accounts.js';
 import { HttpError, badRequest, readBody } from './http.js';
 import { newToken } from './secrets.js';
 

@@ -2,7 +2,7 @@
 // and, when asked for, a Java runtime archive made from this machine's JDK.
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { createReadStream, existsSync, mkdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync, realpathSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, readFileSync, renameSync, rmSync, statSync, realpathSync } from 'node:fs';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { basename, dirname, join } from 'node:path';
 import { pipeline } from 'node:stream';
@@ -217,10 +217,4 @@ export function sendFile(req: IncomingMessage, res: ServerResponse, file: Artifa
   };
   if (rate) pipeline(stream, (source: AsyncIterable<Buffer>) => paced(source, rate), res, done);
   else pipeline(stream, res, done);
-}
-
-export function writeFileAtomic(path: string, content: string | Buffer): void {
-  const tmp = `${path}.${process.pid}.tmp`;
-  writeFileSync(tmp, content);
-  renameSync(tmp, path);
 }

@@ -4,9 +4,9 @@
 // package and its minisign signature made with the key the launcher was built with.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { kServerRoot } from './args.js';
 import { type Artifact, describeFile, kPlatform } from './feed.js';
 import { HttpError } from './http.js';
+import { kTreeRoot } from './paths.js';
 
 export interface LauncherRelease {
   version: string;
@@ -16,7 +16,7 @@ export interface LauncherRelease {
 }
 
 /** The version in this source tree's CMakeLists.txt, which the launcher is built with. */
-export function treeLauncherVersion(root = join(kServerRoot, '..')): string | null {
+export function treeLauncherVersion(root = kTreeRoot): string | null {
   try {
     const m = /project\([^)]*\bVERSION\s+(\d+\.\d+\.\d+)/.exec(readFileSync(join(root, 'CMakeLists.txt'), 'utf8'));
     return m ? m[1] : null;

@@ -2,8 +2,9 @@
 // Prints the base address as the first line on standard output; logs go to standard error.
 import { join } from 'node:path';
 import { startServer } from './app.js';
-import { type Args, kServerRoot, parseArgs } from './args.js';
-import { DataFileError } from './store.js';
+import { type Args, parseArgs } from './args.js';
+import { kServerRoot } from './paths.js';
+import { DataFileError } from './stores/dataFile.js';
 
 
 async function main(): Promise<void> {

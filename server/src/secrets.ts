@@ -1,7 +1,7 @@
 // Passwords, tokens and one-use codes. Only hashes are stored: passwords with scrypt,
 // random tokens and codes (already high in entropy) with SHA-256.
 import { createHash, randomBytes, scrypt, timingSafeEqual } from 'node:crypto';
-import type { PasswordHash } from './store.js';
+import type { PasswordHash } from './stores/dataFile.js';
 
 const kScrypt = { N: 16384, r: 8, p: 1 };
 const kKeyLength = 32;

@@ -1,6 +1,6 @@
 // The sample world the demo server ships with: characters, creator codes, the world's
 // status and the page's navigation and texts.
-import type { Character, Skills } from './store.js';
+import type { Character, Skills } from './stores/dataFile.js';
 
 export const kIssuer = 'Vexmoor';
 

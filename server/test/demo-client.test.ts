@@ -4,7 +4,7 @@ import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { kServerRoot } from '../src/args.js';
+import { kServerRoot } from '../src/paths.js';
 
 const kJar = join(kServerRoot, 'build', 'client', 'orvel-client.jar');
 const kSecret = 'a'.repeat(48);

@@ -4,7 +4,7 @@ import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { unzipSync } from 'fflate';
-import { kServerRoot } from '../src/args.js';
+import { kServerRoot } from '../src/paths.js';
 import { parseRange } from '../src/feed.js';
 import { type Running, runServer } from './helpers.js';
 

@@ -3,7 +3,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { type DemoServer, type ServerOptions, startServer } from '../src/app.js';
-import { kServerRoot } from '../src/args.js';
+import { kServerRoot } from '../src/paths.js';
 
 export const kSample = { username: 'Wrenna', password: 'frostfall-demo' };
 

@@ -4,7 +4,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { kServerRoot } from '../src/args.js';
+import { kServerRoot } from '../src/paths.js';
 
 const kMain = join(kServerRoot, 'dist', 'src', 'main.js');
 

@@ -3,7 +3,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSyn
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, it } from 'node:test';
-import { DataFileError, Store } from '../src/store.js';
+import { DataFileError, Store } from '../src/stores/dataFile.js';
 
 describe('data store', () => {
   let dir: string;

@@ -3,7 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
-import { kServerRoot } from '../src/args.js';
+import { kServerRoot } from '../src/paths.js';
 import { kChannels } from '../src/feed.js';
 
 // A real client carries megabytes of game data; the demo's stands in for them, so that

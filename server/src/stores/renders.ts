@@ -1,10 +1,9 @@
 // Server defaults for item renders: staff upload zip archives of frames, launchers fetch
 // the newest one per item and kind when it is newer than the one they hold.
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
-import { HttpError, badRequest } from './http.js';
-import { writeFileAtomic } from './feed.js';
+import { HttpError, badRequest } from '../http.js';
 
 export const kRenderKinds = ['hero', 'icon', 'item', 'worn', 'use', 'base'];
 const kMember = /^(info\.json|\d{2,3}\.png)$/;
@@ -90,4 +89,10 @@ export function parseSince(text: string | null): bigint {
   if (text === null || text === '') return 0n;
   if (!/^\+?\d{1,20}$/.test(text)) throw new HttpError(400, 'The "since" value must be a whole number.');
   return BigInt(text);
+}
+
+function writeFileAtomic(path: string, content: string | Buffer): void {
+  const tmp = `${path}.${process.pid}.tmp`;
+  writeFileSync(tmp, content);
+  renameSync(tmp, path);
 }

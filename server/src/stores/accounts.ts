@@ -1,9 +1,9 @@
 // Accounts, sessions, two-factor and device trust, over the store.
-import { HttpError, badRequest } from './http.js';
-import { checkPassword, codeHash, hashPassword, newCode, newToken, sha256 } from './secrets.js';
-import type { Account, Data, Store } from './store.js';
-import { base32Decode, newSecret, otpauthUri, verifyTotp } from './totp.js';
-import { kIssuer, starterCharacter } from './world.js';
+import { HttpError, badRequest } from '../http.js';
+import { checkPassword, codeHash, hashPassword, newCode, newToken, sha256 } from '../secrets.js';
+import type { Account, Data, Store } from './dataFile.js';
+import { base32Decode, newSecret, otpauthUri, verifyTotp } from '../totp.js';
+import { kIssuer, starterCharacter } from '../world.js';
 
 export const kSessionDays = 30;
 export const kDeviceTrustDays = 30;

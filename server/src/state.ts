@@ -1,0 +1,92 @@
+// The state of one running server, shared by every route module: the stores, the feeds,
+// the Discord stand-in and the address the server listens on.
+import { join } from 'node:path';
+import { sampleRenders } from './art.js';
+import { DiscordStandIn } from './discord.js';
+import { Feed } from './feed.js';
+import type { Router } from './http.js';
+import { type LauncherRelease, launcherRelease } from './launcherFeed.js';
+import { kDefaultRedirectPort } from './paths.js';
+import { type SampleAccount, seedSampleAccount } from './sample.js';
+import { Accounts } from './stores/accounts.js';
+import { type Data, Store } from './stores/dataFile.js';
+import { LaunchTokens } from './stores/launchTokens.js';
+import { LinkCodes } from './stores/linkCodes.js';
+import { RenderStore } from './stores/renders.js';
+
+export interface ServerOptions {
+  host?: string;
+  port?: number;
+  dataDir: string;
+  clientDir: string; // where the built jars are
+  uiDir?: string | null;
+  redirectPort?: number;
+  runtime?: boolean;
+  feedRate?: number | null; // bytes per second for the feed's files; unlimited when absent
+  launcherVersion?: string | null; // the launcher version the feed offers; this tree's when absent
+  launcherPackage?: string | null; // its package, signed in FILE.minisig
+  sampleAccount?: SampleAccount | null;
+  clock?: () => number;
+  log?: (line: string) => void;
+}
+
+/** Where the server listens; filled in once it does, before the first request. */
+export interface Address {
+  base: string; // http://127.0.0.1:PORT
+  port: number;
+}
+
+export interface ServerState {
+  readonly clock: () => number;
+  readonly log: (line: string) => void;
+  readonly address: Address;
+  readonly store: Store;
+  readonly accounts: Accounts;
+  readonly renders: RenderStore;
+  readonly launchTokens: LaunchTokens;
+  readonly linkCodes: LinkCodes;
+  readonly feed: Feed;
+  readonly release: LauncherRelease | null; // the launcher version the launcher feed offers
+  readonly feedRate: number | null;
+  readonly discord: DiscordStandIn;
+  readonly redirect: string; // the launcher's loopback Discord redirect
+}
+
+/**
+ * The one shape of a route module: it registers its routes on the router it is given and
+ * reaches everything else through the shared state.
+ */
+export type RouteModule = (state: ServerState, router: Router) => void;
+
+export async function openState(options: ServerOptions): Promise<ServerState> {
+  const log = options.log ?? ((line: string) => process.stderr.write(line + '\n'));
+  const clock = options.clock ?? Date.now;
+  let seedData: Data | null = null;
+  const store = Store.open(options.dataDir, (data) => {
+    seedData = data;
+  });
+  if (seedData && options.sampleAccount) {
+    await seedSampleAccount(seedData, options.sampleAccount);
+    store.save();
+  }
+  const accounts = new Accounts(store, clock);
+  const renders = new RenderStore(join(options.dataDir, 'renders'));
+  if (seedData) for (const r of sampleRenders(clock())) renders.put(r.objId, r.kind, r.zip);
+  const address: Address = { base: '', port: 0 };
+  const redirect = `http://127.0.0.1:${options.redirectPort ?? kDefaultRedirectPort}/callback`;
+  return {
+    clock,
+    log,
+    address,
+    store,
+    accounts,
+    renders,
+    launchTokens: new LaunchTokens(clock),
+    linkCodes: new LinkCodes(clock),
+    feed: new Feed('', options.clientDir, options.dataDir),
+    release: launcherRelease(options.launcherVersion ?? null, options.launcherPackage ?? null),
+    feedRate: options.feedRate ?? null,
+    discord: new DiscordStandIn(accounts, redirect, () => address.port, () => address.base),
+    redirect,
+  };
+}
