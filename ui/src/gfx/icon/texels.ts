@@ -1,5 +1,7 @@
 // Texture pictures as the icon and the viewer use them: 128 by 128 RGBA,
 // scaled without smoothing.
+import { kMaxTextures, type ModelTexture } from "../model/modelFormat";
+import { decodePng, type Inflate } from "../png/decode";
 import { pixelWords, type RgbaImage } from "./finish";
 
 export const kTexelSide = 128;
@@ -32,4 +34,21 @@ export function opaqueTexels(texels: Uint8Array): Uint8Array {
     }
   }
   return out;
+}
+
+/**
+ * Each texture's texels (at most 16): its PNG drawn into 128 × 128 without
+ * smoothing. A texture that cannot be read leaves its cell empty (all clear).
+ */
+export async function loadTexels(textures: ReadonlyArray<ModelTexture>, inflate: Inflate | null): Promise<Uint8Array[]> {
+  return Promise.all(
+    textures.slice(0, kMaxTextures).map(async (texture) => {
+      if (!inflate) return new Uint8Array(kTexelSide * kTexelSide * 4);
+      try {
+        return texelsFromImage(await decodePng(texture.png, inflate));
+      } catch {
+        return new Uint8Array(kTexelSide * kTexelSide * 4);
+      }
+    }),
+  );
 }
