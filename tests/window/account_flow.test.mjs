@@ -109,8 +109,9 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.type(field("Username"), name);
     await w.type(field("Recovery code"), recoveryCodes[0]);
     await w.type(field("New password (at least 8 characters)"), "frost-lantern-77");
+    const toasts = await w.watchToasts();
     await w.type(field("New password again"), "frost-lantern-77\uE007");
-    await w.untilText("//div[contains(@class,'toast')]", "Your password is changed. Every other sign-in was signed out.");
+    await toasts.until("Your password is changed. Every other sign-in was signed out.");
     await w.session.waitFor(kAccountButton, 30_000);
     assert.match(await w.text(kAccountButton), new RegExp(`${name}\\s*Vexmoor account`));
   });

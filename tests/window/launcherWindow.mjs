@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { demoServerMissing, startDemoServer } from "../../ui/e2e/demoServer.mjs";
+import { startFeedGate } from "./feedGate.mjs";
 import { freePort, literal, openSession, startDriver, waitUntil } from "./webdriver.mjs";
 
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -33,13 +34,17 @@ export const inDialog = (xpath) => `//div[@role='dialog']${xpath}`;
 /**
  * Starts the demo server (with `serverArgs`) and the launcher under WebKitWebDriver
  * (with `env` added to a private user environment). The launcher's output goes to a log.
+ * The launcher reaches the update feeds through a gate (`w.gate`, see feedGate.mjs);
+ * `prepare(gate)` runs before the launcher starts, to hold what it asks for first.
  */
-export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
+export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = () => {} } = {}) {
   const work = mkdtempSync(join(tmpdir(), "vexmoor-window-"));
   const home = join(work, "launcher-home");
   const logPath = join(work, "launcher.log");
   const redirectPort = await freePort();
   const server = await startDemoServer({ args: ["--redirect-port", String(redirectPort), ...serverArgs] });
+  const gate = await startFeedGate(server.base);
+  await prepare(gate);
   mkdirSync(join(work, "user"), { recursive: true });
   const logFd = openSync(logPath, "w");
   const driverEnv = {
@@ -57,15 +62,16 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
   const config = [
     `-Dvexmoor.home=${home}`,
     `-Dvexmoor.api=${server.base}`,
-    `-Dvexmoor.manifest=${server.base}/feed/version.properties`,
+    `-Dvexmoor.manifest=${gate.base}/feed/version.properties`,
     `-Dvexmoor.discordauthorize=${server.base}/oauth2/authorize`,
-    `-Dvexmoor.launcherfeed=${server.base}/downloads/launcher/latest.json`,
+    `-Dvexmoor.launcherfeed=${gate.base}/downloads/launcher/latest.json`,
   ];
   let session;
   try {
     session = await openSession(driver, kLauncher, ["--automation", ...config]);
   } catch (e) {
     await driver.stop();
+    await gate.close();
     await server.close();
     throw e;
   }
@@ -74,6 +80,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
     work,
     home,
     server,
+    gate,
     driver,
     session,
     config,
@@ -108,6 +115,47 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
       }
     },
 
+    /**
+     * Notes every toast the page shows from now on, however briefly: the page takes a
+     * toast away by itself after a few seconds, so reading it by polling would race that.
+     * Answers `until(wanted, ms)`, which waits for a noted toast that reads `wanted`
+     * (text or pattern) and answers it.
+     */
+    async watchToasts() {
+      await w.session.execute(`
+        const seen = (window.__testToasts = []);
+        const note = (toast) => {
+          const text = toast.textContent.trim();
+          if (seen[seen.length - 1] !== text) seen.push(text);
+        };
+        const look = (change) => {
+          const target = change.target.nodeType === 1 ? change.target : change.target.parentElement;
+          const around = target?.closest(".toast");
+          if (around) note(around);
+          for (const node of change.addedNodes) {
+            if (node.nodeType !== 1) continue;
+            if (node.matches(".toast")) note(node);
+            node.querySelectorAll(".toast").forEach(note);
+          }
+        };
+        window.__testToastWatch?.disconnect();
+        window.__testToastWatch = new MutationObserver((changes) => changes.forEach(look));
+        window.__testToastWatch.observe(document.body, { childList: true, subtree: true, characterData: true });`);
+      const seen = () => w.session.execute("return window.__testToasts.slice()");
+      return {
+        seen,
+        async until(wanted, ms = 30_000) {
+          const matches = (text) => (typeof wanted === "string" ? text === wanted : wanted.test(text));
+          let last = [];
+          try {
+            return await w.session.until(`a toast that reads ${wanted}`, async () => (last = await seen()).find(matches), ms);
+          } catch (e) {
+            throw new Error(`${e.message}; toasts seen: ${JSON.stringify(last)}`);
+          }
+        },
+      };
+    },
+
     async click(xpath, ms) {
       await (await w.session.waitFor(xpath, ms)).click();
     },
@@ -139,6 +187,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {} } = {}) {
     async close({ keepFiles = false } = {}) {
       await w.session?.close();
       await driver.stop();
+      await gate.close();
       await server.close();
       if (keepFiles) return;
       // The launcher and its web processes may still be writing their caches for a moment.

@@ -1,7 +1,9 @@
 // The player's road in the real launcher window, driven through WebKitWebDriver on
 // Xvfb against the demo game server: sign in with an account, let the client install
 // at start, switch to the beta channel, press Play, choose a look, watch the install's
-// progress, see "Started." and the refresh when the demo client exits.
+// progress, see "Started." and the refresh when the demo client exits. The beta build's
+// download is held halfway at the feed gate, so the test reads the progress while it
+// stands still instead of racing it.
 //
 // Run: xvfb-run -a node --test tests/window/play_flow.test.mjs  (LAUNCHER=build/vexmoor-launcher)
 import assert from "node:assert/strict";
@@ -12,8 +14,6 @@ import { byText, inDialog, kLauncher, openLauncherWindow, stepper, windowTestsMi
 import { freePort, openSession, waitUntil } from "./webdriver.mjs";
 
 const kSample = { username: "Wrenna", password: "frostfall-demo" };
-// Slow enough that the 6 MB demo client takes a few seconds to arrive.
-const kFeedRate = "1536k";
 
 const kPlayButton = "//button[contains(@class,'btn-play')]";
 const kStatusLine = "//span[contains(@class,'playpanel-line')]";
@@ -21,9 +21,13 @@ const kProgressLabel = "//*[contains(@class,'progress-text')]";
 
 const skip = windowTestsMissing();
 let w;
+let betaDownload;
 
 before(async () => {
-  if (!skip) w = await openLauncherWindow({ serverArgs: ["--feed-rate", kFeedRate] });
+  if (skip) return;
+  w = await openLauncherWindow({
+    prepare: (gate) => (betaDownload = gate.hold(/^\/feed\/orvel-client-beta\.jar$/, { afterBytes: 3 * 1024 * 1024 })),
+  });
 });
 
 after(async () => {
@@ -43,8 +47,8 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
   await step("the client installs by itself at start and the line says it is up to date", async () => {
     // The update's own sentence stays on the line until the next action.
     await w.untilText(kStatusLine, "Client up to date", 60_000);
-    assert.equal(await w.text(kPlayButton), "Play Now");
-    assert.equal(await (await w.session.waitFor(kPlayButton)).enabled(), true);
+    await w.untilText(kPlayButton, "Play Now");
+    await w.session.until("Play enabled", async () => (await w.session.waitFor(kPlayButton)).enabled());
     assert.match(w.log(), /command client_update answered/);
     assert.ok(existsSync(join(w.home, "orvel-client.jar")));
     assert.match(w.file("installed.properties"), /1\.8\.3/);
@@ -82,17 +86,20 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
     await w.click(`//*[contains(@class,'look-card')][.//*[normalize-space(.)='2011 Visuals']]`);
     await w.click(inDialog(byText("button", "Play")));
 
+    // The download stands at 3 MB until released.
+    await betaDownload.reached;
     const label = await w.untilText(kProgressLabel, /^\d+\.\d MB \/ 6\.0 MB$/, 30_000);
     assert.equal(await w.text(kPlayButton), "Starting");
     assert.equal(await (await w.session.waitFor(kPlayButton)).enabled(), false);
     await w.shot("play-mid-download.png");
     console.log(`progress seen: ${label}`);
     assert.equal(JSON.parse(w.file("launcher-v2-settings.json")).look, "634");
+    betaDownload.release();
   });
 
   await step('"Started." once the game runs, and a refresh when it exits', async () => {
     await w.untilText(kStatusLine, "Started.", 60_000);
-    assert.equal((await w.session.find(kProgressLabel)).length, 0, "the bar goes once the game starts");
+    await w.session.until("the bar gone once the game starts", async () => (await w.session.find(kProgressLabel)).length === 0);
     // The demo client exits at once: the launcher comes to the front and the page asks
     // again for the client state and the characters.
     await w.session.until("the game's exit and the refresh after it", () => {

@@ -111,6 +111,11 @@ export class Session {
     return waitUntil(what, check, ms);
   }
 
+  /** Runs `script` (a function body; `arguments` holds `args`) in the page; answers its return value. */
+  execute(script, args = []) {
+    return this.call("POST", "/execute/sync", { script, args });
+  }
+
   async screenshot() {
     return Buffer.from(await this.call("GET", "/screenshot"), "base64");
   }
