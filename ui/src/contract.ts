@@ -69,12 +69,14 @@ export interface RenderSet {
   delays: number[] | null;
 }
 
+/** The answer of `launcher_update_check`. The browser host answers only the first two. */
 export interface LauncherUpdateCheck {
   current: string;
   available: boolean;
   version?: string | null;
+  notes?: string | null;
+  date?: string | null;
   error?: string | null;
-  [extra: string]: unknown;
 }
 
 export interface HttpAnswer {
@@ -82,29 +84,106 @@ export interface HttpAnswer {
   body: string;
 }
 
+/** A parsed JSON object whose members the reader checks one by one. */
 export type JsonObject = Record<string, unknown>;
 
+/** An account as the game server describes it: a Discord sign-in or a Vexmoor account. */
+export interface ServerAccount {
+  id: number | string;
+  username: string;
+  avatar_url: string | null;
+  type?: string;
+}
+
+/** The fields of the sign-in, register and recover forms. */
+export interface AccountFields {
+  username: string;
+  password: string;
+  code?: string;
+  remember?: boolean;
+  device_trust?: string;
+  recovery_code?: string;
+}
+
+/** The body of an account call: the form's fields and what every sign-in carries. */
+export interface AccountAuthBody extends AccountFields {
+  label: string;
+  via: "launcher";
+  /** Whatever the hosting web site's visit hook adds. */
+  [extra: string]: unknown;
+}
+
+/** The server's answer to an account call, without its session token. */
+export interface AccountAuthAnswer {
+  twofa_required?: boolean;
+  account?: ServerAccount;
+  device_trust?: string | null;
+  twofa_enabled?: boolean;
+  recovery_codes?: string[];
+}
+
+/** The Discord account that `discord_sign_in` signed in. */
+export interface DiscordAccount {
+  id: string;
+  username: string;
+  avatar_url: string | null;
+}
+
+type NoArgs = Record<string, never>;
+
 export interface Commands {
-  app_info: { args: Record<string, never>; answer: AppInfo };
+  app_info: { args: NoArgs; answer: AppInfo };
   open_url: { args: { url: string }; answer: null };
-  settings_get: { args: Record<string, never>; answer: Partial<Settings> };
+  settings_get: { args: NoArgs; answer: Settings };
   settings_set: { args: { settings: Settings }; answer: null };
-  session_get: { args: Record<string, never>; answer: SessionInfo };
+  session_get: { args: NoArgs; answer: SessionInfo };
   session_last_profile: { args: { name: string }; answer: null };
-  sign_out: { args: Record<string, never>; answer: null };
+  sign_out: { args: NoArgs; answer: null };
   api_request: { args: { method: string; path: string; body: string | null }; answer: HttpAnswer };
-  account_auth: { args: { path: string; body: unknown }; answer: JsonObject };
-  discord_sign_in: { args: Record<string, never>; answer: JsonObject };
-  client_state: { args: Record<string, never>; answer: ClientState };
-  client_update: { args: Record<string, never>; answer: ClientState };
+  account_auth: { args: { path: string; body: AccountAuthBody }; answer: AccountAuthAnswer };
+  discord_sign_in: { args: NoArgs; answer: DiscordAccount };
+  client_state: { args: NoArgs; answer: ClientState };
+  client_update: { args: NoArgs; answer: ClientState };
   play: { args: { req: PlayRequest }; answer: null };
   render_set: { args: { kind: string; name: string | null; objId: number | null }; answer: RenderSet | null };
   renders_want: { args: { items: Wanted[]; publish: boolean }; answer: null };
-  launcher_update_check: { args: Record<string, never>; answer: LauncherUpdateCheck };
-  launcher_update_install: { args: Record<string, never>; answer: unknown };
+  launcher_update_check: { args: NoArgs; answer: LauncherUpdateCheck };
+  // On success the launcher ends during the call, so no answer ever comes.
+  launcher_update_install: { args: NoArgs; answer: null };
 }
 
 export type CommandName = keyof Commands;
+
+type ArgName<C extends CommandName> = Commands[C]["args"] extends NoArgs ? never : keyof Commands[C]["args"] & string;
+
+/**
+ * Each command's argument names in the order the core declares them, for
+ * comparing with the core's own table. The checks below keep it equal to `Commands`.
+ */
+export const kCommandArgs = {
+  app_info: [],
+  open_url: ["url"],
+  settings_get: [],
+  settings_set: ["settings"],
+  session_get: [],
+  session_last_profile: ["name"],
+  sign_out: [],
+  api_request: ["method", "path", "body"],
+  account_auth: ["path", "body"],
+  discord_sign_in: [],
+  client_state: [],
+  client_update: [],
+  play: ["req"],
+  render_set: ["kind", "name", "objId"],
+  renders_want: ["items", "publish"],
+  launcher_update_check: [],
+  launcher_update_install: [],
+} as const satisfies { readonly [C in CommandName]: readonly ArgName<C>[] };
+
+// Fails to compile when a command's argument is left out of the table above.
+type Unlisted = { [C in CommandName]: Exclude<ArgName<C>, (typeof kCommandArgs)[C][number]> }[CommandName];
+type Holds<T extends true> = T;
+export type EveryArgListed = Holds<[Unlisted] extends [never] ? true : false>;
 
 export interface Events {
   progress: ProgressEvent;
@@ -127,10 +206,10 @@ export interface NativeHost {
   http(method: string, path: string, body?: unknown): Promise<HttpAnswer>;
   session(): Promise<SessionInfo>;
   saveLastProfile(name: string): Promise<void>;
-  signIn(onUrl: (url: string) => void): Promise<JsonObject>;
+  signIn(onUrl: (url: string) => void): Promise<DiscordAccount>;
   continueToGame?: () => Promise<void>;
   signInMode?: () => "account" | "register" | null;
-  accountAuth(op: string, body: JsonObject): Promise<JsonObject>;
+  accountAuth(op: string, body: AccountAuthBody): Promise<AccountAuthAnswer>;
   signOut(): Promise<void>;
   openUrl(url: string): Promise<void>;
   reserveTab(): (url: string) => void;
@@ -142,7 +221,7 @@ export interface NativeHost {
   onProgress(callback: (event: ProgressEvent) => void): () => void;
   onClientExit(callback: (code: number) => void): () => void;
   checkLauncherUpdate(): Promise<LauncherUpdateCheck>;
-  installLauncherUpdate(): Promise<unknown>;
+  installLauncherUpdate(): Promise<void>;
   render(kind: string, name: string | null, objId: number | null): Promise<RenderSet | null>;
   wantRenders(items: Wanted[], publish: boolean): Promise<void>;
   window: WindowControls | null;

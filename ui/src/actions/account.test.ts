@@ -1,18 +1,15 @@
-// What the page does around the account and the game, on a launcher host whose
-// API calls reach a real HTTP server on 127.0.0.1.
+// What the page does around the account, on a launcher host whose API calls
+// reach a real HTTP server on 127.0.0.1.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Settings } from "../contract";
-import { afterAccountCall, askCreatorCode, loadProfiles, signOut } from "./account/account";
-import { kDeviceTrustKey, storeDeviceTrust } from "./account/deviceTrust";
-import { checkLauncher, onClientExit, saveSettings, startGame, updateClient } from "./play/actions";
-import { called, corePage, kUpToDate, startApi, type Api, type Core } from "./testCore";
+import { called, corePage, startApi, type Api, type Core } from "../testing/testCore";
+import { until } from "../testing/until";
+import { askCreatorCode, loadProfiles } from "./account";
+import { kDeviceTrustKey } from "./deviceTrust";
+import { signOut } from "./session";
+import { afterAccountCall } from "./signIn";
 
 let api: Api;
 let core: Core;
-const tick = () => new Promise((r) => setTimeout(r, 20));
-async function until(check: () => boolean) {
-  for (let i = 0; i < 100 && !check(); i++) await tick();
-}
 // What the dialog does on a press: closes, then runs the action.
 function press(which: "onConfirm" | "onCancel", input = "") {
   const dialog = core.page.store.get().dialog;
@@ -143,7 +140,8 @@ describe("the creator code question", () => {
     api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
     core.page.openDialog({ title: "Secure your account", body: "" });
     const asked = askCreatorCode(core.page);
-    await tick();
+    // The server has answered that the account may be asked, and the page acted on it.
+    await core.settled();
     expect(core.page.store.get().dialog?.title).toBe("Secure your account");
     core.page.closeDialog();
     await asked;
@@ -188,145 +186,5 @@ describe("signing out", () => {
       false, null, [], null, null, null, null, null, "/home",
     ]);
     expect(called(core, "sign_out")).toHaveLength(1);
-  });
-});
-
-describe("starting the game", () => {
-  const playRequest = () => (called(core, "play")[0]?.args as { req: Record<string, unknown> }).req;
-
-  it.each([
-    ["sends this account's device trust", 42, "t-42"],
-    ["but not another account's", 99, undefined],
-  ])("%s", async (_name, owner, sent) => {
-    core.answers["play"] = () => null;
-    core.page.store.update({ account: { ...kAccount } });
-    storeDeviceTrust(core.page.local, owner, `t-${owner}`);
-    await startGame(core.page);
-    expect(playRequest()).toEqual({ displayName: "Wren", passwordLogin: false, ...(sent ? { deviceTrust: sent } : {}) });
-  });
-
-  it.each([
-    ["a start minimises with closeOnPlay", true, true, "Started.", 1],
-    ["a start without it keeps the window", false, true, "Started.", 0],
-    ["a failed start never minimises", true, false, "No Java runtime was found.", 0],
-  ])("%s", async (_name, closeOnPlay, works, status, minimised) => {
-    core.answers["play"] = () => {
-      if (!works) throw "No Java runtime was found.";
-      return null;
-    };
-    core.page.store.update({ settings: { ...core.page.store.get().settings, closeOnPlay }, progress: { task: "client", phase: "download", file: null, done: 1, total: 2, message: "x" } });
-    await startGame(core.page);
-    const s = core.page.store.get();
-    expect([s.status, s.busy, s.progress, core.minimised]).toEqual([status, null, null, minimised]);
-    expect(called(core, "client_state")).toHaveLength(1);
-  });
-
-  it("does nothing while an update runs", async () => {
-    core.page.store.update({ busy: "update" });
-    await startGame(core.page);
-    expect(called(core, "play")).toHaveLength(0);
-  });
-});
-
-describe("updating the client", () => {
-  it("while the game runs only says so", async () => {
-    core.page.store.update({ client: { ...kUpToDate, running: true }, status: null });
-    await updateClient(core.page);
-    expect(core.page.store.get().status).toBe("Close the game client first, then press Update.");
-    expect(core.calls).toHaveLength(0);
-  });
-
-  it.each([
-    ["up to date", () => ({ ...kUpToDate }), "Client up to date", 0],
-    ["repaired but behind says the core's message", () => ({ ...kUpToDate, upToDate: false, message: "Version 5.3 is on its way." }), "Version 5.3 is on its way.", 0],
-    [
-      "a failure reloads the client state",
-      () => {
-        throw "The download broke off.";
-      },
-      "Update failed: The download broke off.",
-      1,
-    ],
-  ])("%s", async (_name, answer, status, reloads) => {
-    core.answers["client_update"] = answer;
-    await updateClient(core.page);
-    const s = core.page.store.get();
-    expect([s.status, s.busy, s.progress]).toEqual([status, null, null]);
-    expect(called(core, "client_state")).toHaveLength(reloads);
-  });
-
-  it("reloads the client state and the characters when the game exits", async () => {
-    api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [character("ash")], tokens: 1 } }));
-    onClientExit(core.page);
-    await until(() => core.page.store.get().profiles.length > 0);
-    expect(called(core, "client_state")).toHaveLength(1);
-    expect(core.page.store.get().profiles).toHaveLength(1);
-  });
-});
-
-describe("settings changes", () => {
-  it.each([
-    ["the channel reloads the client state", { channel: "beta" }, 1],
-    ["the memory does not", { memoryMb: 1536 }, 0],
-  ])("%s", async (_name, patch: Partial<Settings>, reloads) => {
-    core.page.store.update({ settings: { ...core.page.store.get().settings, look: "odd-stored-value" } });
-    await saveSettings(core.page, patch);
-    const saved = (called(core, "settings_set")[0]?.args as { settings: Settings }).settings;
-    // The whole record goes, including a stored value no control offers.
-    expect(saved).toMatchObject({ ...patch, look: "odd-stored-value" });
-    expect(called(core, "client_state")).toHaveLength(reloads);
-  });
-
-  it.each([
-    ["a channel change drops the sentence about the old build", { channel: "beta" }, null, null],
-    ["other changes keep it", { memoryMb: 1536 }, null, "Client up to date"],
-    ["a running task keeps its sentence", { channel: "beta" }, "update", "Client up to date"],
-  ] as const)("%s", async (_name, patch: Partial<Settings>, busy, status) => {
-    core.page.store.update({ status: "Client up to date", busy });
-    await saveSettings(core.page, patch);
-    expect(core.page.store.get().status).toBe(status);
-  });
-
-  it("a failed save keeps the chosen value on screen", async () => {
-    core.answers["settings_set"] = () => {
-      throw "Disk full.";
-    };
-    await saveSettings(core.page, { closeOnPlay: true });
-    expect(core.page.store.get().settings.closeOnPlay).toBe(true);
-  });
-});
-
-describe("the launcher's own update", () => {
-  it.each([
-    ["installs at once when asked", true, false, 1],
-    ["only stores the answer on the timed check", false, false, 0],
-    ["waits while the game runs", true, true, 0],
-  ])("%s", async (_name, install, running, installs) => {
-    core.answers["launcher_update_check"] = () => ({ current: "2.0.0", available: true, version: "2.1.0" });
-    core.answers["launcher_update_install"] = () => new Promise(() => {});
-    core.page.store.update({ client: { ...kUpToDate, running } });
-    void checkLauncher(core.page, install);
-    await tick();
-    expect(core.page.store.get().launcherUpdate?.version).toBe("2.1.0");
-    expect(called(core, "launcher_update_install")).toHaveLength(installs);
-    if (installs) expect(core.page.store.get().launcherUpdating?.message).toBe("Downloading the new launcher");
-  });
-
-  it("asks whether the game runs when the client state is not known yet", async () => {
-    core.answers["launcher_update_check"] = () => ({ current: "2.0.0", available: true, version: "2.1.0" });
-    core.answers["client_state"] = () => ({ ...kUpToDate, running: true });
-    core.page.store.update({ client: null });
-    await checkLauncher(core.page, true);
-    expect(called(core, "launcher_update_install")).toHaveLength(0);
-  });
-
-  it("a failed install clears the overlay and says why", async () => {
-    core.answers["launcher_update_check"] = () => ({ current: "2.0.0", available: true, version: "2.1.0" });
-    core.answers["launcher_update_install"] = () => {
-      throw "The signature does not match.";
-    };
-    await checkLauncher(core.page, true);
-    expect(core.page.store.get().launcherUpdating).toBeNull();
-    expect(core.page.store.get().toast?.text).toBe("Launcher update failed: The signature does not match.");
   });
 });

@@ -1,32 +1,16 @@
-// What the page does around an account: after any sign-in, loading the
-// account's characters and balance, the questions it asks once, signing out.
-import { ApiError } from "../../api/apiError";
-import { kMockSession } from "../../api/mockData";
-import type { JsonObject } from "../../contract";
-import { visitExtras } from "../../host/webClient";
-import type { Page } from "../../shell/page";
-import { sessionEnded } from "../../shell/startup";
-import { signedOutFields, type Account } from "../../shell/state";
-import { deviceLabel, upperFirst } from "../signin/rules";
-import { claimCreatorCode, creatorCode, linkCode, profiles } from "./calls";
-import { storeDeviceTrust } from "./deviceTrust";
-
-const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const mocked = (page: Page) => page.api.mock !== false;
-const message = (e: unknown) => (e instanceof Error ? e.message : String(e));
-
-export function thisDeviceLabel(page: Page): string {
-  return deviceLabel(globalThis.navigator?.userAgent ?? "", page.host.host);
-}
-
-/** The body of an account call: the form's fields and what every sign-in carries. */
-export function accountBody(page: Page, fields: JsonObject): JsonObject {
-  return { ...fields, label: thisDeviceLabel(page), via: "launcher", ...visitExtras() };
-}
+// What the page loads and asks around a signed-in account: its characters and
+// balance, the choice of character, the creator code question, linking a character.
+import { ApiError } from "../api/apiError";
+import { claimCreatorCode, creatorCode, linkCode, profiles } from "../api/accountCalls";
+import { failureText, upperFirst } from "../shell/format";
+import type { Page } from "../shell/page";
+import type { Account } from "../shell/state";
+import { sessionEnded } from "./session";
 
 const numberOr = (v: unknown, previous: number | null) => (typeof v === "number" ? v : previous);
 
-function asAccount(v: unknown): Account | null {
+/** The account record of a server answer, with a default for each member it lacks. */
+export function asAccount(v: unknown): Account | null {
   if (!v || typeof v !== "object") return null;
   const a = v as Record<string, unknown>;
   return {
@@ -53,7 +37,7 @@ async function endedOr(page: Page, error: unknown): Promise<boolean> {
     await sessionEnded(page);
     return true;
   }
-  console.warn("Account data could not be loaded:", message(error));
+  console.warn("Account data could not be loaded:", failureText(error));
   return false;
 }
 
@@ -97,7 +81,7 @@ export async function loadAccountData(page: Page): Promise<void> {
 
 export function chooseProfile(page: Page, login: string): void {
   page.store.update({ profile: login });
-  page.host.saveLastProfile(login).catch((e) => console.warn("Last character not saved:", message(e)));
+  page.host.saveLastProfile(login).catch((e) => console.warn("Last character not saved:", failureText(e)));
 }
 
 // The page shows one dialog at a time: a question that comes up while
@@ -146,7 +130,7 @@ export async function askCreatorCode(page: Page, failure?: string): Promise<void
       if (code.trim() === "") return;
       claimCreatorCode(page.api, code)
         .then((text) => page.toaster.show(text))
-        .catch((e) => void askCreatorCode(page, message(e)));
+        .catch((e) => void askCreatorCode(page, failureText(e)));
     },
   });
 }
@@ -161,68 +145,6 @@ export async function linkCharacter(page: Page): Promise<void> {
       code: `::discord ${code}`,
     });
   } catch (e) {
-    page.openDialog({ title, body: message(e) });
-  }
-}
-
-export async function signOut(page: Page): Promise<void> {
-  try {
-    await page.host.signOut();
-  } catch (e) {
-    console.warn("Sign-out:", message(e));
-  }
-  page.store.update({ ...signedOutFields(), store: null, myShop: null });
-  page.go("/home");
-}
-
-async function reloadSession(page: Page, username: string | null) {
-  const session = mocked(page) ? { ...kMockSession } : await page.host.session();
-  page.store.update({ session: { ...session, signedIn: true, username: username ?? session.username }, signInError: null });
-}
-
-async function continueToGame(page: Page) {
-  await page.host.continueToGame?.().catch((e) => console.warn("Continue to game:", message(e)));
-}
-
-const kSecureBody =
-  "Your Vexmoor account is protected only by its password. Turn on two-factor authentication: a code from an authenticator app on your phone is then needed to log in, so a stolen password is not enough.\n\n" +
-  "It takes a minute and we strongly recommend it.";
-
-/** The steps after an account call succeeded. */
-export async function afterAccountCall(page: Page, answer: JsonObject): Promise<void> {
-  const account = asAccount(answer["account"]);
-  if (!account) return;
-  if (typeof answer["device_trust"] === "string" && answer["device_trust"] !== "") {
-    storeDeviceTrust(page.local, account.id, answer["device_trust"]);
-  }
-  await reloadSession(page, account.username || null);
-  page.store.update({ account });
-  await loadAccountData(page);
-  if (answer["twofa_enabled"] === true) {
-    await continueToGame(page);
-    return;
-  }
-  page.openDialog({
-    title: "Secure your account",
-    body: kSecureBody,
-    confirm: "Set up now",
-    cancel: "Later",
-    onConfirm: () => page.go("/settings"),
-    onCancel: () => void continueToGame(page),
-  });
-}
-
-/** Discord sign-in from the page. */
-export async function discordSignIn(page: Page): Promise<void> {
-  page.store.update({ busy: "signin", signInError: null, signInUrl: null });
-  try {
-    if (mocked(page)) await pause(600);
-    else await page.host.signIn((url) => page.store.update({ signInUrl: url }));
-    await reloadSession(page, null);
-    await loadAccountData(page);
-  } catch (e) {
-    page.store.update({ signInError: message(e) });
-  } finally {
-    page.store.update({ busy: null });
+    page.openDialog({ title, body: failureText(e) });
   }
 }

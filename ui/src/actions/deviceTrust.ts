@@ -1,5 +1,4 @@
-import type { KeyStore } from "../../host/storage";
-import { readJson } from "../../host/storage";
+import { readJson, type KeyStore } from "../host/storage";
 
 export const kDeviceTrustKey = "vexmoor.deviceTrust";
 

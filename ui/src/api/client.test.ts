@@ -119,31 +119,9 @@ describe("world status", () => {
   });
 });
 
-describe("API client and mock flag", () => {
-  const counting = () => {
-    const calls: string[] = [];
-    const http: HttpFn = async (method, path) => {
-      calls.push(`${method} ${path}`);
-      return { status: 200, body: '{"players":5,"tokens":7,"nav":[]}' };
-    };
-    return { calls, http };
-  };
-
-  it.each([
-    [false, ["GET /launcher/status", "GET /launcher/v2/ui", "GET /auth/v2/wallet"]],
-    ["auth", ["GET /launcher/status", "GET /launcher/v2/ui"]],
-    [true, []],
-  ] as const)("mock %s reaches the server only for %o", async (mock, expected) => {
-    const { calls, http } = counting();
-    const api = createApiClient(http, mock);
-    await api.status();
-    await api.ui();
-    await api.wallet();
-    expect(calls).toEqual(expected);
-  });
-
+describe("API client", () => {
   it("treats a missing UI endpoint as absent", async () => {
-    const api = createApiClient(answering(404, "Not Found"), false);
+    const api = createApiClient(answering(404, "Not Found"));
     expect(await api.ui()).toBeNull();
   });
 });

@@ -3,11 +3,12 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createBrowserHost } from "../host/browserHost";
-import { App } from "../shell/App";
+import { App } from "./App";
 import { createPage, type Page } from "../shell/page";
-import type { DialogSpec } from "../shell/state";
+import type { DialogOptions } from "../shell/state";
 import { PageContext } from "../shell/usePage";
-import { memoryStore } from "../screens/testCore";
+import { memoryStore } from "../testing/testCore";
+import { until } from "../testing/until";
 
 function offlineHost() {
   return createBrowserHost({
@@ -86,7 +87,7 @@ describe("page body", () => {
 });
 
 describe("dialog", () => {
-  async function open(dialog: DialogSpec) {
+  async function open(dialog: DialogOptions) {
     await mount(signedIn);
     await act(async () => page.openDialog(dialog));
   }
@@ -189,9 +190,7 @@ describe("toast and account menu", () => {
     for (let i = 0; i < 10 && !root.querySelector('[role="menu"]'); i++) await Promise.resolve();
     expect(root.querySelector('[role="menu"]')).not.toBeNull();
     document.body.dispatchEvent(new Event("pointerdown", { bubbles: true }));
-    await settle();
-    await new Promise((r) => setTimeout(r, 50));
-    expect(root.querySelector('[role="menu"]')).toBeNull();
+    await act(() => until(() => root.querySelector('[role="menu"]') === null, "the menu to close"));
   });
 
   it.each([

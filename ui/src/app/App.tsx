@@ -7,8 +7,9 @@ import { Placeholder } from "../screens/Placeholder";
 import { SignInScreen } from "../screens/signin/SignInScreen";
 import { SettingsScreen } from "../screens/settings/SettingsScreen";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
-import { screenFor, type ScreenId } from "./routes";
-import { usePageState } from "./usePage";
+import { screenFor, type ScreenId } from "../shell/routes";
+import { usePageState } from "../shell/usePage";
+import "./App.css";
 
 const kScreenTitles: Record<ScreenId, string> = {
   home: "Home",

@@ -1,11 +1,11 @@
 import { render } from "preact";
-import "./styles/main.css";
-import { initNative } from "./host/native";
-import { App } from "./shell/App";
-import { createPage } from "./shell/page";
-import { startUp } from "./shell/startup";
-import { routeFromHash } from "./shell/routes";
-import { PageContext } from "./shell/usePage";
+import "../styles/base.css";
+import { initNative } from "../host/native";
+import { createPage } from "../shell/page";
+import { routeFromHash } from "../shell/routes";
+import { PageContext } from "../shell/usePage";
+import { App } from "./App";
+import { startUp } from "./startup";
 
 function editable(target: EventTarget | null): boolean {
   const el = target as HTMLElement | null;

@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
-import type { AppInfo } from "../contract";
+import type { AppInfo, ProgressEvent } from "../contract";
 import { typedShell, type ShellBridge } from "../host/bridge";
 import { createLauncherHost } from "../host/launcherHost";
-import { createPage } from "./page";
+import { createPage } from "../shell/page";
+import { until } from "../testing/until";
 import { startUp } from "./startup";
 
 const kInfo: AppInfo = {
@@ -26,7 +27,7 @@ function core(mock = false) {
     session_get: () => ({ signedIn: true, username: "Wren", avatarUrl: null, lastProfile: null }),
     settings_get: () => ({ look: "classic" }),
     client_state: () => kClient,
-    launcher_update_check: () => ({ current: "2.0.34", available: true, version: "2.0.35" }),
+    launcher_update_check: () => ({ current: "2.0.34", available: false }),
     api_request: () => ({ status: 200, body: '{"players":3,"tokens":10}' }),
   };
   const bridge: ShellBridge = {
@@ -46,14 +47,19 @@ function core(mock = false) {
     convertFileSrc: (p) => p,
   };
   const emit = (event: string, payload: unknown) => handlers.filter((h) => h.event === event).forEach((h) => h.handler(payload));
-  return { bridge, calls, emit };
+  return { bridge, calls, answers, emit };
 }
 
-async function boot(mock = false, search = "") {
+// Boots a page on the scripted core and waits for start-up's own loads to land.
+async function boot(mock = false, search = "", adjust: (c: ReturnType<typeof core>) => void = () => {}) {
   const c = core(mock);
+  adjust(c);
   const page = createPage(createLauncherHost(typedShell(c.bridge), false), { hash: "", search } as Location);
   await startUp(page, search);
-  await new Promise((r) => setTimeout(r, 10));
+  await until(() => {
+    const s = page.store.get();
+    return s.client !== null && s.launcherUpdate !== null && s.server.state !== "unknown";
+  }, "start-up's loads");
   return { ...c, page };
 }
 
@@ -67,7 +73,7 @@ describe("start-up", () => {
     expect(s.settings.look).toBe("classic");
     expect(s.settings.memoryMb).toBe(2048);
     expect(s.client).toEqual(kClient);
-    expect(s.launcherUpdate?.available).toBe(true);
+    expect(s.launcherUpdate?.available).toBe(false);
     expect(s.server).toEqual({ state: "online", players: 3, rebootSeconds: -1 });
     expect(calls.slice(0, 1)).toEqual(["app_info"]);
     page.dispose();
@@ -79,6 +85,7 @@ describe("start-up", () => {
   ])("%s gives a canned session without asking the core", async (_name, mock, search, signedIn) => {
     const { page, calls } = await boot(mock, search);
     expect(page.store.get().session.signedIn).toBe(signedIn);
+    expect(page.store.get().server.players).toBe(1284);
     expect(calls).not.toContain("session_get");
     expect(calls).not.toContain("api_request");
     page.dispose();
@@ -86,7 +93,8 @@ describe("start-up", () => {
 
   it("routes progress: the launcher's own apart, the client's cleared on done and error", async () => {
     const { page, emit } = await boot();
-    const event = (task: string, phase: string) => ({ task, phase, file: null, done: 0, total: 0, message: phase });
+    const event = (task: string, phase: string): ProgressEvent => ({ task, phase, file: null, done: 0, total: 0, message: phase });
+    page.store.update({ launcherInstalling: true });
     const cases: [string, string, "progress" | "launcherUpdating", unknown][] = [
       ["client", "download", "progress", event("client", "download")],
       ["client", "done", "progress", null],
@@ -101,12 +109,19 @@ describe("start-up", () => {
     page.dispose();
   });
 
+  it("ignores a launcher progress event while no launcher install is under way", async () => {
+    const { page, emit } = await boot();
+    emit("progress", { task: "launcher", phase: "install", file: null, done: 0, total: 0, message: "Installing launcher 2.1.0..." });
+    expect(page.store.get().launcherUpdating).toBeNull();
+    page.dispose();
+  });
+
   it("refreshes the client state when the game ends", async () => {
     const { page, emit, calls } = await boot();
-    const before = calls.filter((c) => c === "client_state").length;
+    const count = () => calls.filter((c) => c === "client_state").length;
+    const before = count();
     emit("client-exit", 0);
-    await new Promise((r) => setTimeout(r, 10));
-    expect(calls.filter((c) => c === "client_state").length).toBe(before + 1);
+    await until(() => count() === before + 1, "a second client_state");
     page.dispose();
   });
 });

@@ -1,7 +1,8 @@
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { nameAsShown } from "../shell/names";
-import { signOut } from "../screens/account/account";
+import { signOut } from "../actions/session";
 import { usePage, usePageState } from "../shell/usePage";
+import "./AccountButton.css";
 
 function Avatar({ url, type, name }: { url: string | null; type: string | null; name: string }) {
   if (type === "vexmoor") return <span class="avatar avatar-letter bold yellow">{(name[0] ?? "?").toUpperCase()}</span>;

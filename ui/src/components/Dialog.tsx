@@ -1,8 +1,9 @@
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
-import type { DialogSpec } from "../shell/state";
+import type { DialogOptions } from "../shell/state";
 import { usePage, usePageState } from "../shell/usePage";
+import "./Dialog.css";
 
-function DialogPanel({ dialog }: { dialog: DialogSpec }) {
+function DialogPanel({ dialog }: { dialog: DialogOptions }) {
   const page = usePage();
   const [input, setInput] = useState(dialog.input?.value ?? "");
   const [picked, setPicked] = useState(dialog.pick?.value ?? null);

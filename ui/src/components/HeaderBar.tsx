@@ -1,9 +1,10 @@
 import type { ComponentChildren } from "preact";
+import { installLauncherUpdate, offersLauncherInstall } from "../actions/launcherUpdate";
 import { groupNumber } from "../shell/format";
 import { usePage, usePageState } from "../shell/usePage";
 import { AccountButton } from "./AccountButton";
 import { TokenIcon } from "./TokenIcon";
-import { installLauncherUpdate } from "../screens/play/actions";
+import "./HeaderBar.css";
 
 export function tokenBalanceText(tokens: number | null): string {
   return tokens === null ? "— tokens" : `${groupNumber(tokens)} tokens`;
@@ -11,15 +12,16 @@ export function tokenBalanceText(tokens: number | null): string {
 
 export function HeaderBar({ title, balance }: { title: ComponentChildren; balance?: ComponentChildren }) {
   const page = usePage();
-  const { launcherUpdate, launcherUpdating, tokens, bonds, myShop, route } = usePageState();
+  const state = usePageState();
+  const { launcherUpdate, tokens, bonds, myShop, route } = state;
   const shop = myShop as { unrevealed?: number } | null;
   return (
     <div class="header panel-flat">
       <h1 class="header-title bold orange">{title}</h1>
       <div class="header-right">
-        {launcherUpdate?.available && !launcherUpdating && (
+        {offersLauncherInstall(state) && (
           <button class="btn-small" onClick={() => void installLauncherUpdate(page)}>
-            Launcher {launcherUpdate.version ?? ""} ready - restart
+            Launcher {launcherUpdate?.version ?? ""} ready - restart
           </button>
         )}
         {balance}

@@ -1,6 +1,7 @@
 import { currentEntry } from "../shell/routes";
 import { usePage, usePageState } from "../shell/usePage";
 import { NavIcon } from "./NavIcon";
+import "./NavColumn.css";
 
 export function NavColumn() {
   const page = usePage();

@@ -1,5 +1,6 @@
 import { kDragRegion } from "../host/bridge";
 import { usePage, usePageState } from "../shell/usePage";
+import "./TitleBar.css";
 
 export function TitleBar() {
   const page = usePage();

@@ -1,4 +1,5 @@
 import { usePageState } from "../shell/usePage";
+import "./Toast.css";
 
 export function ToastLine() {
   const { toast } = usePageState();

@@ -1,6 +1,7 @@
 import { statusLines } from "../api/worldStatus";
 import { groupNumber } from "../shell/format";
 import { usePageState } from "../shell/usePage";
+import "./WorldStatus.css";
 
 export function WorldStatus() {
   const { server } = usePageState();

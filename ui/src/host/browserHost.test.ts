@@ -218,10 +218,12 @@ describe("browser host continue to game", () => {
 });
 
 describe("browser host account calls and sign-out", () => {
+  const kBody = { username: "Ash", password: "pw", label: "Linux, Chrome", via: "launcher" } as const;
+
   it("keeps the session out of the answer and stores it with the account", async () => {
     replies.set("POST /api/auth/account/sign-in", { body: { session: "s3", account: { username: "Ash", avatar_url: null }, twofa: false } });
     const t = env();
-    const answer = await createBrowserHost(t.env).accountAuth("sign-in", { username: "Ash", password: "pw" });
+    const answer = await createBrowserHost(t.env).accountAuth("sign-in", kBody);
     expect(answer).toEqual({ account: { username: "Ash", avatar_url: null }, twofa: false });
     expect(t.local.get(kKeys.session)).toBe("s3");
     expect(JSON.parse(t.local.get(kKeys.account) ?? "")).toEqual({ username: "Ash", avatar_url: null });
@@ -232,7 +234,7 @@ describe("browser host account calls and sign-out", () => {
     ["the status", { status: 502, body: "<html>", type: "text/html" }, "The server returned 502."],
   ])("fails with %s", async (_name, reply, sentence) => {
     replies.set("POST /api/auth/account/sign-in", reply);
-    await expect(createBrowserHost(env().env).accountAuth("sign-in", {})).rejects.toThrow(sentence);
+    await expect(createBrowserHost(env().env).accountAuth("sign-in", kBody)).rejects.toThrow(sentence);
   });
 
   it("tells the server and forgets the session, even when the server fails", async () => {

@@ -1,4 +1,4 @@
-import type { AppInfo, ClientState, HttpAnswer, JsonObject, NativeHost, SessionInfo } from "../contract";
+import type { AccountAuthAnswer, AppInfo, ClientState, DiscordAccount, HttpAnswer, JsonObject, NativeHost, SessionInfo } from "../contract";
 import type { BrowserEnv } from "./browserEnv";
 import { mockFlagFromQuery } from "./mockFlag";
 import { authorizeUrl, codeChallenge, randomToken } from "./pkce";
@@ -151,7 +151,7 @@ export function createBrowserHost(env: BrowserEnv): NativeHost {
       const address = authorizeUrl({ clientId, redirectUri: redirect, state, challenge: await codeChallenge(verifier) });
       onUrl(address);
       env.openTab(address);
-      return never<JsonObject>();
+      return never<DiscordAccount>();
     },
 
     async continueToGame() {
@@ -175,7 +175,8 @@ export function createBrowserHost(env: BrowserEnv): NativeHost {
         env.local.set(kKeys.account, JSON.stringify(parsed["account"] ?? {}));
         delete parsed["session"];
       }
-      return parsed;
+      // The server's own answer: the page checks each member it reads.
+      return parsed as AccountAuthAnswer;
     },
 
     async signOut() {

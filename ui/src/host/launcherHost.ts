@@ -1,4 +1,4 @@
-import type { JsonObject, MockFlag, NativeHost } from "../contract";
+import type { MockFlag, NativeHost } from "../contract";
 import type { Shell } from "./bridge";
 import { launcherMockFlag } from "./mockFlag";
 import { mergeSettings } from "./settings";
@@ -26,7 +26,7 @@ export function createLauncherHost(shell: Shell, queryFlag: MockFlag): NativeHos
     async signIn(onUrl) {
       const stop = shell.listen("signin-opened", onUrl);
       try {
-        return (await shell.call("discord_sign_in", {})) as JsonObject;
+        return await shell.call("discord_sign_in", {});
       } finally {
         stop();
       }
@@ -67,7 +67,9 @@ export function createLauncherHost(shell: Shell, queryFlag: MockFlag): NativeHos
     onClientExit: (callback) => shell.listen("client-exit", callback),
 
     checkLauncherUpdate: () => shell.call("launcher_update_check", {}),
-    installLauncherUpdate: () => shell.call("launcher_update_install", {}),
+    async installLauncherUpdate() {
+      await shell.call("launcher_update_install", {});
+    },
 
     async render(kind, name, objId) {
       const set = await shell.call("render_set", { kind, name, objId: objId ?? null });

@@ -1,4 +1,5 @@
 import { HeaderBar } from "../components/HeaderBar";
+import "./placeholder.css";
 
 /** Stands in for a screen that this build does not have yet. */
 export function Placeholder({ title }: { title: string }) {

@@ -4,3 +4,13 @@ const kGrouping = new Intl.NumberFormat("en-GB");
 export function groupNumber(n: number): string {
   return kGrouping.format(n);
 }
+
+/** A failure sentence as the page shows it: first letter in upper case. */
+export function upperFirst(text: string): string {
+  return text === "" ? text : text[0]!.toUpperCase() + text.slice(1);
+}
+
+/** The sentence of anything thrown: an error's message, else its text. */
+export function failureText(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}

@@ -2,17 +2,18 @@ import type { NativeHost } from "../contract";
 import { createApiClient, type ApiClient } from "../api/client";
 import { localStore, type KeyStore } from "../host/storage";
 import { followLink, followTarget, routeFromHash, type Follow, type Target } from "./routes";
-import { initialState, type DialogSpec, type PageState } from "./state";
+import { initialState, type DialogOptions, type PageState } from "./state";
 import { createStore, type Store } from "./store";
 import { lookupText, type TextValues } from "./texts";
 import { createToaster, type Toaster } from "./toast";
 import { storedUi } from "./uiConfig";
-import { mockFlagFromQuery } from "../host/mockFlag";
 
 /** Everything a view needs: the state store, the host and the actions. */
 export interface Page {
   store: Store<PageState>;
+  /** The host; start-up puts the mock host in its place once the mock flag is known. */
   host: NativeHost;
+  /** The page API client over the host; replaced along with it. */
   api: ApiClient;
   local: KeyStore;
   toaster: Toaster;
@@ -20,7 +21,7 @@ export interface Page {
   go(route: string): void;
   follow(target: Target): void;
   followLink(address: string): void;
-  openDialog(dialog: DialogSpec): void;
+  openDialog(dialog: DialogOptions): void;
   closeDialog(): void;
   /** Runs fn after ms, and again as fn asks; stopped by dispose. */
   every(ms: number, fn: () => unknown): void;
@@ -42,7 +43,7 @@ export function createPage(host: NativeHost, location: Location = window.locatio
   const apply = (follow: Follow) => {
     if (!follow) return;
     if ("route" in follow) go(follow.route);
-    else host.openUrl(follow.open).catch((error) => toaster.show(String(error?.message ?? error)));
+    else page.host.openUrl(follow.open).catch((error) => toaster.show(String(error?.message ?? error)));
   };
 
   const later = (ms: number, fn: () => unknown) => {
@@ -56,7 +57,7 @@ export function createPage(host: NativeHost, location: Location = window.locatio
   const page: Page = {
     store,
     host,
-    api: createApiClient(host.http, mockFlagFromQuery(location.search)),
+    api: createApiClient(host.http),
     local,
     toaster,
     text: (key, values) => lookupText(store.get().ui.strings, key, values),

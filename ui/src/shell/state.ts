@@ -10,7 +10,7 @@ export interface DialogPick {
   body?: (value: string) => string;
 }
 
-export interface DialogSpec {
+export interface DialogOptions {
   title: string;
   body: string;
   code?: string;
@@ -58,8 +58,10 @@ export interface PageState {
   settings: Settings;
   launcherUpdate: LauncherUpdateCheck | null;
   launcherUpdating: ProgressEvent | null;
+  /** A launcher install is under way: from the page's decision to install until it fails. */
+  launcherInstalling: boolean;
   route: string;
-  dialog: DialogSpec | null;
+  dialog: DialogOptions | null;
   toast: Toast | null;
   signInUrl: string | null;
   signInError: string | null;
@@ -102,6 +104,7 @@ export function initialState(route: string, ui: UiConfig): PageState {
     settings: { ...kDefaultSettings },
     launcherUpdate: null,
     launcherUpdating: null,
+    launcherInstalling: false,
     route,
     dialog: null,
     toast: null,

@@ -7,9 +7,9 @@ import type { AddressInfo } from "node:net";
 import type { ClientState } from "../contract";
 import { typedShell, type ShellBridge } from "../host/bridge";
 import { createLauncherHost } from "../host/launcherHost";
-import { createApiClient } from "../api/client";
 import { createPage, type Page } from "../shell/page";
 import { safeStore, type KeyStore } from "../host/storage";
+import { until } from "./until";
 
 export function memoryStore(): KeyStore {
   const data = new Map<string, string>();
@@ -75,8 +75,14 @@ export interface Core {
   calls: { command: string; args: Record<string, unknown> }[];
   answers: Record<string, (args: Record<string, unknown>) => unknown>;
   minimised: number;
+  /** Commands asked and not answered yet. */
+  inFlight: number;
   emit(event: string, payload: unknown): void;
+  /** Waits until no command is in flight and the page has acted on every answer. */
+  settled(): Promise<void>;
 }
+
+const nextTurn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 export function corePage(api: Api): Core {
   const calls: Core["calls"] = [];
@@ -85,6 +91,7 @@ export function corePage(api: Api): Core {
     page: null as unknown as Page,
     calls,
     minimised: 0,
+    inFlight: 0,
     answers: {
       client_state: () => kUpToDate,
       settings_set: () => null,
@@ -107,13 +114,27 @@ export function corePage(api: Api): Core {
       },
     },
     emit: (event, payload) => handlers.filter((h) => h.event === event).forEach((h) => h.handler(payload)),
+    async settled() {
+      // An answer may lead the page to ask again: settled once a whole turn passes with nothing asked.
+      for (;;) {
+        await until(() => core.inFlight === 0, "the page's commands to be answered");
+        const asked = calls.length;
+        await nextTurn();
+        if (core.inFlight === 0 && calls.length === asked) return;
+      }
+    },
   };
   const bridge: ShellBridge = {
     async invoke(command, args) {
       calls.push({ command, args });
       const answer = core.answers[command];
       if (!answer) throw `no ${command}`;
-      return answer(args);
+      core.inFlight += 1;
+      try {
+        return await answer(args);
+      } finally {
+        core.inFlight -= 1;
+      }
     },
     listen: async () => () => {},
     subscribe(event, handler) {
@@ -131,7 +152,6 @@ export function corePage(api: Api): Core {
   };
   const host = createLauncherHost(typedShell(bridge), false);
   const page = createPage(host, { hash: "", search: "" } as Location);
-  page.api = createApiClient(host.http, false);
   page.local = memoryStore();
   core.page = page;
   return core;

@@ -3,8 +3,8 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { describe, expect, it } from "vitest";
 import { PageContext } from "../../shell/usePage";
-import { loadProfiles } from "../account/account";
-import { called, componentHarness } from "../testCore";
+import { loadProfiles } from "../../actions/account";
+import { called, componentHarness } from "../../testing/testCore";
 import { CharacterCard } from "./CharacterCard";
 
 const wrenna = {

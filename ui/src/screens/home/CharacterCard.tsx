@@ -1,7 +1,8 @@
 import { groupNumber } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
-import { chooseProfile } from "../account/account";
+import { chooseProfile } from "../../actions/account";
 import { characterCard } from "./character";
+import "./CharacterCard.css";
 
 /** The chosen character: its picture, the choice of character and its levels. */
 export function CharacterCard() {

@@ -3,6 +3,7 @@ import { WorldStatus } from "../../components/WorldStatus";
 import { usePage } from "../../shell/usePage";
 import { PlayPanel } from "../play/PlayPanel";
 import { CharacterCard } from "./CharacterCard";
+import "./home.css";
 
 export function HomeScreen() {
   const page = usePage();

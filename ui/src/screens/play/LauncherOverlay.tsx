@@ -1,5 +1,7 @@
 import { usePageState } from "../../shell/usePage";
 import { ProgressBar } from "./ProgressBar";
+import "../../components/Dialog.css";
+import "./play.css";
 
 /** Over the whole window while the launcher installs its own update. */
 export function LauncherOverlay() {

@@ -1,9 +1,11 @@
 import { useState } from "preact/hooks";
 import { usePage, usePageState } from "../../shell/usePage";
-import { saveSettings, startGame, updateClient } from "./actions";
+import { startGame, updateClient } from "../../actions/client";
+import { saveSettings } from "../../actions/settings";
 import { ProgressBar } from "./ProgressBar";
 import { offersUpdate, playButton, statusLine, type PlayInputs } from "./rules";
 import { VisualsDialog } from "./VisualsDialog";
+import "./play.css";
 
 /** The play button, what Play will do next, and the progress of a running task. */
 export function PlayPanel() {

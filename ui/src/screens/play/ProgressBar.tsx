@@ -1,5 +1,6 @@
 import type { ProgressEvent } from "../../contract";
 import { progressBar } from "./rules";
+import "./play.css";
 
 export function ProgressBar({ progress }: { progress: ProgressEvent }) {
   const bar = progressBar(progress);

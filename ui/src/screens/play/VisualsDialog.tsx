@@ -1,6 +1,8 @@
 import { useLayoutEffect, useState } from "preact/hooks";
 import type { Settings } from "../../contract";
 import { kLooks } from "./looks";
+import "../../components/Dialog.css";
+import "./play.css";
 
 /** "Choose your visuals": the look and the detail, then Play. */
 export function VisualsDialog(props: { settings: Settings; onClose: () => void; onPlay: (look: string, graphics: string) => void }) {

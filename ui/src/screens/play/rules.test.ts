@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ClientState, ProgressEvent } from "../../contract";
 import { lookupText } from "../../shell/texts";
-import { offersUpdate, playButton, progressBar, statusLine, updatesAtStart, type PlayInputs } from "./rules";
+import { offersUpdate, playButton, progressBar, statusLine, type PlayInputs } from "./rules";
 
 const text = (key: string, values?: Record<string, string | number | null | undefined>) => lookupText({}, key, values);
 
@@ -97,17 +97,5 @@ describe("progress bar", () => {
 
   it.each(["token", "launch"])("is hidden in the %s phase", (phase) => {
     expect(progressBar(progress({ phase, total: 10, done: 5 }))).toBeNull();
-  });
-});
-
-describe("update at start", () => {
-  it.each([
-    ["behind", client(), false, true],
-    ["up to date", client({ upToDate: true }), false, false],
-    ["offline", client({ offline: true }), false, false],
-    ["the game running", client({ running: true }), false, false],
-    ["the launcher installing itself", client(), true, false],
-  ])("%s", (_name, c, launcherInstalling, starts) => {
-    expect(updatesAtStart(c, launcherInstalling)).toBe(starts);
   });
 });

@@ -77,8 +77,3 @@ export function progressBar(p: ProgressEvent): Bar | null {
   if (!(p.total > 0)) return { fraction: null, label: null };
   return { fraction: Math.min(1, Math.max(0, p.done / p.total)), label: `${mb(p.done)} / ${mb(p.total)}` };
 }
-
-/** Whether the client should update by itself once its state is first known. */
-export function updatesAtStart(c: ClientState, launcherInstalling: boolean): boolean {
-  return !c.upToDate && !c.offline && !c.running && !launcherInstalling;
-}

@@ -2,10 +2,14 @@ import type { ComponentChildren } from "preact";
 import { HeaderBar } from "../../components/HeaderBar";
 import { nameAsShown } from "../../shell/names";
 import { usePage, usePageState } from "../../shell/usePage";
-import { linkCharacter, signOut, type Character } from "../account/account";
-import { checkLauncher, installLauncherUpdate, saveSettings, updateClient } from "../play/actions";
+import { linkCharacter, type Character } from "../../actions/account";
+import { updateClient } from "../../actions/client";
+import { checkLauncher, installLauncherUpdate, offersLauncherInstall } from "../../actions/launcherUpdate";
+import { signOut } from "../../actions/session";
+import { saveSettings } from "../../actions/settings";
 import { gameRows, isPhone, kMemoryChoices, memoryLabel, type GameRow } from "./rules";
 import { TwoFactorPanel } from "./TwoFactorPanel";
+import "./settings.css";
 
 function Row({ label, hint, children }: { label: string; hint?: string; children: ComponentChildren }) {
   return (
@@ -200,9 +204,9 @@ export function SettingsScreen() {
           </Row>
           {launcher && (
             <Row label="Updates">
-              {update?.available && !s.launcherUpdating ? (
+              {offersLauncherInstall(s) ? (
                 <button class="btn-green btn-compact" onClick={() => void installLauncherUpdate(page)}>
-                  Install {update.version ?? ""} and restart
+                  Install {update?.version ?? ""} and restart
                 </button>
               ) : (
                 <>

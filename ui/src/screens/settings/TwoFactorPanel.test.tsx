@@ -3,8 +3,8 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { beforeEach, describe, expect, it } from "vitest";
 import { PageContext } from "../../shell/usePage";
-import { storeDeviceTrust } from "../account/deviceTrust";
-import { componentHarness } from "../testCore";
+import { storeDeviceTrust } from "../../actions/deviceTrust";
+import { componentHarness } from "../../testing/testCore";
 import { TwoFactorPanel } from "./TwoFactorPanel";
 
 const h = componentHarness();
@@ -13,11 +13,14 @@ beforeEach(() => {
   h.core.page.store.update({ account: { id: 42, username: "Wren", avatar_url: null, type: "vexmoor" } });
 });
 
-async function settle(check: () => boolean = () => !h.root.textContent?.includes("Checking...")) {
-  await act(async () => {
-    for (let i = 0; i < 100 && !check(); i++) await new Promise((r) => setTimeout(r, 10));
-    await new Promise((r) => setTimeout(r, 10));
-  });
+// Until the panel has asked all it asks and drawn the answers: its loads start in effects,
+// which run only once act() has drawn the previous answer.
+async function settle() {
+  let asked;
+  do {
+    asked = h.core.calls.length;
+    await act(() => h.core.settled());
+  } while (h.core.calls.length !== asked);
 }
 async function mount() {
   await act(async () => {
@@ -78,7 +81,7 @@ describe("two-factor panel", () => {
       input.dispatchEvent(new Event("input", { bubbles: true }));
     });
     await act(async () => button(action).click());
-    await settle(() => h.root.querySelector(".form-error") !== null);
+    await settle();
     expect(h.root.querySelector(".form-error")?.textContent).toBe(error);
     expect(h.api.hits.filter((h) => h.method === "POST")).toHaveLength(0);
   });
@@ -94,7 +97,8 @@ describe("two-factor panel", () => {
     storeDeviceTrust(h.core.page.local, 42, "mine");
     await mount();
     await act(async () => button("Forget all remembered devices").click());
-    await settle(() => h.root.textContent?.includes("No remembered devices.") ?? false);
+    await settle();
+    expect(h.root.textContent).toContain("No remembered devices.");
     expect(h.core.page.store.get().toast?.text).toBe("Forgot 2 remembered devices.");
     expect(h.core.page.local.get("vexmoor.deviceTrust")).toBeNull();
   });
@@ -109,7 +113,7 @@ describe("two-factor panel", () => {
       input.dispatchEvent(new Event("input", { bubbles: true }));
     });
     await act(async () => button("Turn off").click());
-    await settle(() => h.root.querySelector(".form-error") !== null);
+    await settle();
     expect(h.root.querySelector(".form-error")?.textContent).toBe("That code is not valid.");
   });
 });

@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { usePage, usePageState } from "../../shell/usePage";
-import { thisDeviceLabel } from "../account/account";
+import { thisDeviceLabel } from "../../actions/deviceLabel";
+import { deviceTrustFor, forgetDeviceTrust, storeDeviceTrust } from "../../actions/deviceTrust";
 import {
   twofaConfirm,
   twofaDeviceTrusted,
@@ -11,11 +12,12 @@ import {
   twofaStatus,
   type TwofaSetup,
   type TwofaStatus,
-} from "../account/calls";
-import { deviceTrustFor, forgetDeviceTrust, storeDeviceTrust } from "../account/deviceTrust";
-import { isSixDigits, squeezeCode, upperFirst } from "../signin/rules";
+} from "../../api/accountCalls";
+import { failureText, upperFirst } from "../../shell/format";
+import { isSixDigits, squeezeCode } from "../signin/rules";
 import { QrCode } from "./QrCode";
 import { backupCodesLeft, forgotToast, groupKey, rememberedDevicesLine } from "./rules";
+import "./settings.css";
 
 type View =
   | { kind: "loading" }
@@ -74,7 +76,7 @@ export function TwoFactorPanel() {
     try {
       await action();
     } catch (e) {
-      setError(`${upperFirst(e instanceof Error ? e.message : String(e))}.`.replace(/\.\.$/, "."));
+      setError(`${upperFirst(failureText(e))}.`.replace(/\.\.$/, "."));
     } finally {
       setBusy(false);
     }

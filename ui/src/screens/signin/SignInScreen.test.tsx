@@ -3,7 +3,7 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { beforeEach, describe, expect, it } from "vitest";
 import { PageContext } from "../../shell/usePage";
-import { called, componentHarness } from "../testCore";
+import { called, componentHarness } from "../../testing/testCore";
 import { SignInScreen } from "./SignInScreen";
 
 const h = componentHarness();
@@ -22,10 +22,11 @@ beforeEach(async () => {
 const button = (text: string) => [...h.root.querySelectorAll("button")].find((b) => b.textContent?.trim() === text) as HTMLButtonElement;
 const field = (label: string) =>
   [...h.root.querySelectorAll("label")].find((l) => l.querySelector("span")?.textContent === label)?.querySelector("input") as HTMLInputElement;
+// A click, then whatever it asked the core, and what the page did with the answers.
 async function click(text: string) {
   await act(async () => {
     button(text).click();
-    await new Promise((r) => setTimeout(r, 10));
+    await h.core.settled();
   });
 }
 async function type(label: string, value: string) {
@@ -115,15 +116,9 @@ describe("sign-in screen", () => {
     expect([...h.root.querySelectorAll(".codes li")].map((li) => li.textContent)).toEqual(["AAAA-1111", "BBBB-2222"]);
     expect(h.core.page.store.get().session.signedIn).toBe(false);
     await click("I have saved them");
-    await act(async () => {
-      for (let i = 0; i < 50 && !h.core.page.store.get().dialog; i++) await new Promise((r) => setTimeout(r, 10));
-    });
     expect(h.core.page.store.get().session.signedIn).toBe(true);
     expect(h.core.page.store.get().dialog?.title).toBe("Secure your account");
-    // Let the account data finish loading before the server goes.
-    await act(async () => {
-      for (let i = 0; i < 50 && !h.api.hits.some((h) => h.path === "/auth/v2/creator-code"); i++) await new Promise((r) => setTimeout(r, 10));
-      await new Promise((r) => setTimeout(r, 20));
-    });
+    // The account data finished loading too, before the server goes.
+    expect(h.api.hits.map((hit) => hit.path)).toEqual(["/auth/profiles", "/auth/v2/creator-code"]);
   });
 });

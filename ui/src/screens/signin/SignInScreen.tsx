@@ -1,9 +1,11 @@
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
-import type { JsonObject } from "../../contract";
+import { anyDeviceTrust } from "../../actions/deviceTrust";
+import { accountBody, afterAccountCall, discordSignIn } from "../../actions/signIn";
+import type { AccountAuthAnswer, AccountFields } from "../../contract";
+import { failureText, upperFirst } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
-import { accountBody, afterAccountCall, discordSignIn } from "../account/account";
-import { anyDeviceTrust } from "../account/deviceTrust";
-import { registerProblem, recoverProblem, signInProblem, squeezeCode, upperFirst, type SignInMode } from "./rules";
+import { registerProblem, recoverProblem, signInProblem, squeezeCode, type SignInMode } from "./rules";
+import "./signin.css";
 
 interface Fields {
   username: string;
@@ -67,7 +69,7 @@ export function SignInScreen() {
   const [f, setF] = useState<Fields>(kEmpty);
   const [error, setError] = useState<string | null>(null);
   const [running, setRunning] = useState(false);
-  const [codes, setCodes] = useState<{ list: string[]; answer: JsonObject } | null>(null);
+  const [codes, setCodes] = useState<{ list: string[]; answer: AccountAuthAnswer } | null>(null);
   const set = (patch: Partial<Fields>) => setF((now) => ({ ...now, ...patch }));
 
   const go = (next: SignInMode) => {
@@ -85,7 +87,7 @@ export function SignInScreen() {
     try {
       await action();
     } catch (e) {
-      setError(upperFirst(e instanceof Error ? e.message : String(e)));
+      setError(upperFirst(failureText(e)));
     } finally {
       setRunning(false);
     }
@@ -95,15 +97,15 @@ export function SignInScreen() {
     const problem = signInProblem(f, codeStep);
     if (problem) return setError(problem);
     void run(async () => {
-      const body: JsonObject = { username: f.username.trim(), password: f.password };
+      const body: AccountFields = { username: f.username.trim(), password: f.password };
       if (codeStep) {
-        body["code"] = squeezeCode(f.code);
-        body["remember"] = f.remember;
+        body.code = squeezeCode(f.code);
+        body.remember = f.remember;
       }
       const trust = anyDeviceTrust(page.local);
-      if (trust !== null) body["device_trust"] = trust;
+      if (trust !== null) body.device_trust = trust;
       const answer = await page.host.accountAuth("sign-in", accountBody(page, body));
-      if (answer["twofa_required"] === true && !answer["account"]) {
+      if (answer.twofa_required === true && !answer.account) {
         setCodeStep(true);
         return;
       }
@@ -116,7 +118,7 @@ export function SignInScreen() {
     if (problem) return setError(problem);
     void run(async () => {
       const answer = await page.host.accountAuth("register", accountBody(page, { username: f.username.trim(), password: f.password }));
-      const list = Array.isArray(answer["recovery_codes"]) ? answer["recovery_codes"].filter((c): c is string => typeof c === "string") : [];
+      const list = Array.isArray(answer.recovery_codes) ? answer.recovery_codes.filter((c): c is string => typeof c === "string") : [];
       setCodes({ list, answer });
       setMode("codes");
     });

@@ -1,11 +1,4 @@
-import type { HostKind } from "../../contract";
-
 export type SignInMode = "choose" | "account" | "register" | "recover" | "codes";
-
-/** The action's failure sentence as the page shows it: first letter in upper case. */
-export function upperFirst(text: string): string {
-  return text === "" ? text : text[0]!.toUpperCase() + text.slice(1);
-}
 
 /** A code as typed, with every white space removed. */
 export function squeezeCode(code: string): string {
@@ -14,27 +7,6 @@ export function squeezeCode(code: string): string {
 
 export function isSixDigits(code: string): boolean {
   return /^\d{6}$/.test(squeezeCode(code));
-}
-
-function systemName(ua: string): string {
-  if (/Windows/.test(ua)) return "Windows";
-  if (/Mac OS X|Macintosh/.test(ua)) return /iPhone|iPad/.test(ua) ? "iOS" : "Mac";
-  if (/Android/.test(ua)) return "Android";
-  if (/Linux/.test(ua)) return "Linux";
-  return "Unknown system";
-}
-
-function browserName(ua: string): string {
-  if (/Edg\//.test(ua) || /Edge\//.test(ua)) return "Edge";
-  if (/Firefox\//.test(ua)) return "Firefox";
-  if (/Chrome\//.test(ua) || /CriOS\//.test(ua)) return "Chrome";
-  if (/Safari\//.test(ua)) return "Safari";
-  return "browser";
-}
-
-/** A short description of this computer, sent with sign-ins and two-factor confirmations. */
-export function deviceLabel(ua: string, host: HostKind): string {
-  return `${systemName(ua)}, ${host === "launcher" ? "desktop launcher" : browserName(ua)}`;
 }
 
 export interface SignInFields {

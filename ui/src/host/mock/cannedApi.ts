@@ -1,0 +1,74 @@
+// The game server's web API as mock mode answers it: canned JSON for each
+// path the page calls. Account calls are canned under either mock flag; the
+// public ones only under full mock, which asks the server nothing at all.
+import type { HttpAnswer, MockFlag } from "../../contract";
+import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
+
+type Body = Record<string, unknown>;
+
+interface Canned {
+  /** "account": canned under either flag; "public": only under full mock. */
+  audience: "account" | "public";
+  answer: (body: Body, query: URLSearchParams) => unknown;
+  /** Some answers take a moment, as the real ones do. */
+  pauseMs?: number;
+}
+
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const account = (answer: Canned["answer"], pauseMs?: number): Canned => ({ audience: "account", answer, pauseMs });
+const publicCall = (answer: Canned["answer"], pauseMs?: number): Canned => ({ audience: "public", answer, pauseMs });
+
+function routes(): Record<string, Canned> {
+  // The canned account's two-factor state, so the panel can be tried end to end.
+  const twofa = { enabled: false, backup_codes_left: 0, remembered_devices: 0 };
+  return {
+    "GET /launcher/status": publicCall(() => ({ ...kMockStatus })),
+    "GET /auth/profiles": account(() => ({ discord: { ...kMockAccount }, profiles: kMockProfiles, ...kMockWallet })),
+    "GET /auth/v2/wallet": account(() => ({ ...kMockWallet }), 200),
+    "GET /auth/v2/creator-code": account(() => ({ eligible: false, until: null, code: null })),
+    "POST /auth/v2/creator-code": account(() => ({})),
+    "POST /auth/link-code": account(() => ({ code: kMockLinkCode })),
+    "GET /auth/v2/2fa/status": account(() => ({ ...twofa })),
+    "POST /auth/v2/2fa/setup": account(() => ({ ...kMockTwofaSetup })),
+    "POST /auth/v2/2fa/confirm": account((body) => {
+      const remember = body["remember"] === true;
+      Object.assign(twofa, { enabled: true, backup_codes_left: kMockBackupCodes.length, remembered_devices: remember ? 1 : 0 });
+      return { backup_codes: [...kMockBackupCodes], device_trust: remember ? kMockTrust : null };
+    }),
+    "POST /auth/v2/2fa/remember": account(() => {
+      twofa.remembered_devices += 1;
+      return { device_trust: kMockTrust };
+    }),
+    "POST /auth/v2/2fa/device": account((body) => ({ trusted: body["device_trust"] === kMockTrust })),
+    "POST /auth/v2/2fa/forget-devices": account(() => {
+      const forgotten = twofa.remembered_devices;
+      twofa.remembered_devices = 0;
+      return { forgotten };
+    }),
+    "POST /auth/v2/2fa/disable": account(() => {
+      Object.assign(twofa, { enabled: false, backup_codes_left: 0, remembered_devices: 0 });
+      return {};
+    }),
+  };
+}
+
+export type CannedApi = (method: string, path: string, body?: unknown) => Promise<HttpAnswer> | null;
+
+/** Answers a call from the canned table, or null when it goes to the real server. */
+export function cannedApi(flag: Exclude<MockFlag, false>): CannedApi {
+  const table = routes();
+  return (method, path, body) => {
+    const [bare = "", search = ""] = path.split("?", 2);
+    const canned = table[`${method} ${bare}`];
+    if (canned && (flag === true || canned.audience === "account")) {
+      const given = body && typeof body === "object" ? (body as Body) : {};
+      return (async () => {
+        if (canned.pauseMs) await pause(canned.pauseMs);
+        return { status: 200, body: JSON.stringify(canned.answer(given, new URLSearchParams(search))) };
+      })();
+    }
+    // Full mock never reaches the server: a call with no canned answer is a feature this server lacks.
+    if (flag === true) return Promise.resolve({ status: 404, body: "Not Found" });
+    return null;
+  };
+}
