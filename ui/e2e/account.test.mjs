@@ -74,6 +74,8 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       assert.equal(await page.evaluate(() => location.hash), "#/home");
 
       // Back in: a sign-in that needs a code moves to the code step.
+      const asked = [];
+      page.on("request", (r) => new URL(r.url()).pathname === "/api/auth/v2/creator-code" && asked.push(r.method()));
       await page.getByRole("button", { name: "Sign in with Vexmoor account" }).click();
       await page.getByLabel("Username").fill(name);
       await page.getByLabel("Password").fill(password);
@@ -87,8 +89,10 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       await page.locator(".world").waitFor();
       assert.equal(await page.evaluate(() => location.hash), "#/home");
 
-      // The creator question was answered on this computer for this account.
-      await page.waitForTimeout(500);
+      // The creator question was answered on this computer for this account: once the
+      // account's data is in (its balance shows), the page has decided, and asked nothing.
+      await page.locator(".hdr-btn", { hasText: /^[\d,]+ tokens$/ }).waitFor();
+      assert.deepEqual(asked, []);
       assert.equal(await dialog("Got a creator code?").count(), 0);
 
       // Two-factor off with a backup code.

@@ -242,7 +242,7 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     }
   });
 
-  test("a new launcher installs at once over the whole window; a failure says so and offers it in the header", async () => {
+  test("a new launcher installs at once over the whole window; a failure says so and offers it in the header, one install at a time", async () => {
     world = { players: 12, reboot_seconds: null };
     const { page } = await open(() => {
       window.__launcherUpdate = { current: "2.0.34", available: true, version: "2.1.0" };
@@ -258,8 +258,20 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
       await page.evaluate(() => window.__finishInstall("The download was cut off."));
       await page.getByText("Launcher update failed: The download was cut off.").waitFor();
       await overlay.waitFor({ state: "detached" });
-      await page.getByRole("button", { name: "Launcher 2.1.0 ready - restart" }).click();
+
+      // The page's own attempt has ended: the header offers it again. Two presses reach the
+      // button before the page redraws; the second finds the first installing, and says so.
+      const installs = () => page.evaluate(() => window.__core.commands.filter((c) => c === "launcher_update_install").length);
+      assert.equal(await installs(), 1);
+      const restart = page.getByRole("button", { name: "Launcher 2.1.0 ready - restart" });
+      await restart.evaluate((button) => {
+        button.click();
+        button.click();
+      });
       await overlay.waitFor();
+      await page.getByText("The launcher update is already installing.").waitFor();
+      assert.equal(await installs(), 2);
+      await restart.waitFor({ state: "detached" });
     } finally {
       await page.close();
     }
