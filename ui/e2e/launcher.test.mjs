@@ -2,7 +2,7 @@
 // (taken from the shell's source) over a scripted message channel, so the
 // page boots through the launcher host without the native window.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
@@ -11,16 +11,20 @@ import { startFixtureServer } from "./fixtureServer.mjs";
 
 const kUi = join(dirname(fileURLToPath(import.meta.url)), "..");
 const kShots = join(kUi, "test-results");
-const kBridgeSource = join(kUi, "..", "src", "platform", "linux", "shell_bridge_script.cpp");
+const kCoreSources = join(kUi, "..", "src");
 
+// The script the window injects, found by its raw string wherever the shell's sources live.
 function bridgeScript() {
-  if (!existsSync(kBridgeSource)) return null;
-  const match = /R"JS\(([\s\S]*?)\)JS"/.exec(readFileSync(kBridgeSource, "utf8"));
-  return match ? match[1] : null;
+  for (const entry of readdirSync(kCoreSources, { recursive: true })) {
+    if (!String(entry).endsWith(".cpp")) continue;
+    const match = /R"JS\(([\s\S]*?)\)JS"/.exec(readFileSync(join(kCoreSources, String(entry)), "utf8"));
+    if (match?.[1].includes("__vexmoorReceive")) return match[1];
+  }
+  throw new Error(`no bridge script (a raw string R"JS(...)JS") in any .cpp under ${kCoreSources}`);
 }
 
-const script = bridgeScript();
-const skip = chromiumMissing() ?? (script ? null : "the launcher window's bridge script is not there yet");
+const skip = chromiumMissing();
+const script = skip ? null : bridgeScript();
 
 // Runs in the page before the bridge script: plays the native side of the
 // channel, answering commands and recording window operations.
