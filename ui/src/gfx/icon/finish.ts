@@ -2,9 +2,9 @@
 // cropping and enlarging of the finished picture.
 import { kIconHeight, kIconWidth } from "./scan";
 
-/** Every empty pixel beside a drawn one (left, above, right, below) takes the colour. */
-export function outline(picture: Int32Array, colour: number): void {
-  const before = picture.slice();
+/** Every empty pixel beside a drawn one (left, above, right, below) takes the colour; `before` is working space. */
+export function outline(picture: Int32Array, colour: number, before: Int32Array = picture.slice()): void {
+  before.set(picture);
   const w = kIconWidth;
   for (let y = 0; y < kIconHeight; y++) {
     for (let x = 0; x < w; x++) {

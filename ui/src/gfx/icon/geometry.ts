@@ -1,6 +1,7 @@
 // The icon's vertices, integer face normals and lighting: the first three
 // steps of the game's item sprite, in its 32-bit integer arithmetic.
 import type { GameModel, IconParams } from "../model/modelFormat";
+import { Scratch } from "./scratch";
 
 const imul = Math.imul;
 
@@ -8,9 +9,9 @@ const imul = Math.imul;
 export const angle = (value: number) => value & 2047;
 
 /** Step 1: posed positions as given, else the model's turned in floating point and rounded. */
-export function iconVertices(model: GameModel, icon: IconParams): Int32Array {
+export function iconVertices(model: GameModel, icon: IconParams, scratch = new Scratch()): Int32Array {
   const n = model.vertexCount * 3;
-  const out = new Int32Array(n);
+  const out = scratch.ints("vertices", n);
   if (icon.positions) {
     out.set(icon.positions.subarray(0, n));
     return out;
@@ -61,15 +62,18 @@ export interface IconNormals {
 }
 
 /** Step 2: integer face normals, with the vertex sums of smooth faces. */
-export function iconNormals(model: GameModel, v: Int32Array): IconNormals {
-  const face = new Int32Array(model.faceCount * 3);
-  const sum = new Int32Array(model.vertexCount * 3);
-  const count = new Int32Array(model.vertexCount);
+export function iconNormals(model: GameModel, v: Int32Array, scratch = new Scratch()): IconNormals {
+  const face = scratch.ints("faceNormals", model.faceCount * 3);
+  const sum = scratch.ints("normalSums", model.vertexCount * 3, true);
+  const count = scratch.ints("normalCounts", model.vertexCount, true);
   const idx = model.indices;
   for (let f = 0; f < model.faceCount; f++) {
-    const a = idx[3 * f] * 3;
-    const b = idx[3 * f + 1] * 3;
-    const c = idx[3 * f + 2] * 3;
+    const ia = idx[3 * f];
+    const ib = idx[3 * f + 1];
+    const ic = idx[3 * f + 2];
+    const a = ia * 3;
+    const b = ib * 3;
+    const c = ic * 3;
     const ux = (v[b] - v[a]) | 0;
     const uy = (v[b + 1] - v[a + 1]) | 0;
     const uz = (v[b + 2] - v[a + 2]) | 0;
@@ -93,12 +97,18 @@ export function iconNormals(model: GameModel, v: Int32Array): IconNormals {
     face[3 * f + 1] = ny;
     face[3 * f + 2] = nz;
     if ((model.flags[f] & 1) === 0) {
-      for (const p of [a, b, c]) {
-        sum[p] += nx;
-        sum[p + 1] += ny;
-        sum[p + 2] += nz;
-        count[p / 3]++;
-      }
+      sum[a] += nx;
+      sum[a + 1] += ny;
+      sum[a + 2] += nz;
+      count[ia]++;
+      sum[b] += nx;
+      sum[b + 1] += ny;
+      sum[b + 2] += nz;
+      count[ib]++;
+      sum[c] += nx;
+      sum[c + 1] += ny;
+      sum[c + 2] += nz;
+      count[ic]++;
     }
   }
   return { face, sum, count };
@@ -117,9 +127,9 @@ const clamp = (v: number, lo: number, hi: number) => (v < lo ? lo : v > hi ? hi 
  * Step 3: the game's lighting. Every face gets both its corner colours and its
  * shades, so that a textured face whose texels are missing can still show its colour.
  */
-export function iconLighting(model: GameModel, n: IconNormals): IconLighting {
-  const colour = new Int32Array(model.faceCount * 3);
-  const shade = new Int32Array(model.faceCount * 3);
+export function iconLighting(model: GameModel, n: IconNormals, scratch = new Scratch()): IconLighting {
+  const colour = scratch.ints("colours", model.faceCount * 3);
+  const shade = scratch.ints("shades", model.faceCount * 3);
   const lx = model.lighting.x | 0;
   const ly = model.lighting.y | 0;
   const lz = model.lighting.z | 0;

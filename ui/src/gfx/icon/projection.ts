@@ -3,6 +3,7 @@
 // onto the 36 by 32 picture with its centre at (16, 16).
 import type { IconParams } from "../model/modelFormat";
 import { angle } from "./geometry";
+import { Scratch } from "./scratch";
 import type { IconTables } from "./tables";
 
 const imul = Math.imul;
@@ -55,9 +56,9 @@ export function projectionSetup(v: Int32Array, icon: IconParams, tables: IconTab
   return { near, depthRange, T, R, base };
 }
 
-export function projectVertices(v: Int32Array, icon: IconParams, setup: ProjectionSetup, tables: IconTables): Projected {
+export function projectVertices(v: Int32Array, icon: IconParams, setup: ProjectionSetup, tables: IconTables, scratch = new Scratch()): Projected {
   const n = v.length / 3;
-  const out: Projected = { x: new Int32Array(n), y: new Int32Array(n), z: new Int32Array(n), depth: new Int32Array(n) };
+  const out: Projected = { x: scratch.ints("x", n), y: scratch.ints("y", n), z: scratch.ints("z", n), depth: scratch.ints("depth", n) };
   const xa = angle(icon.xan2d);
   const ya = angle(icon.yan2d);
   const za = angle(icon.zan2d);

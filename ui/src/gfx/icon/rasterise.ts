@@ -23,15 +23,10 @@ export interface IconOptions {
 
 export const kIconDefaults = { brightness: 0.6, outline: 1, shadow: 0x302020 } as const;
 
-function powerTable(brightness: number): Float64Array {
-  const table = new Float64Array(256);
-  for (let c = 0; c < 256; c++) table[c] = Math.pow(c / 256, brightness);
-  return table;
-}
-
 /** Where each textured face's six u, v values start (counted in face order), -1 when there are none. */
-function uvStarts(model: GameModel): Int32Array {
-  const starts = new Int32Array(model.faceCount).fill(-1);
+function uvStarts(model: GameModel, tables: IconTables): Int32Array {
+  const starts = tables.scratch.ints("uvStarts", model.faceCount);
+  starts.fill(-1);
   if (!model.faceTextures || !model.uvs) return starts;
   let next = 0;
   for (let f = 0; f < model.faceCount; f++) {
@@ -52,18 +47,19 @@ export function rasteriseIcon(model: GameModel, tables: IconTables, options: Ico
   if (!icon) return picture;
   const brightness = options.brightness ?? kIconDefaults.brightness;
 
-  const vertices = iconVertices(model, icon);
-  const lit = iconLighting(model, iconNormals(model, vertices));
+  const scratch = tables.scratch;
+  const vertices = iconVertices(model, icon, scratch);
+  const lit = iconLighting(model, iconNormals(model, vertices, scratch), scratch);
   const setup = projectionSetup(vertices, icon, tables);
-  const projected = projectVertices(vertices, icon, setup, tables);
-  const order = drawOrder(model, bucketFaces(model, projected, setup), setup.depthRange);
+  const projected = projectVertices(vertices, icon, setup, tables, scratch);
+  const order = drawOrder(model, bucketFaces(model, projected, setup, scratch), setup.depthRange, scratch);
 
   const given = options.texels ?? null;
   const prepared = (model.textures ?? []).map((texture, t) => {
     const texels = given?.[t] ?? null;
     return texels && texture.opaque ? opaqueTexels(texels) : texels;
   });
-  const starts = uvStarts(model);
+  const starts = model.textures ? uvStarts(model, tables) : null;
   const paint: FacePaint = {
     picture,
     indices: model.indices,
@@ -77,15 +73,15 @@ export function rasteriseIcon(model: GameModel, tables: IconTables, options: Ico
       const t = faceTexture(model, f);
       return t >= 0 ? (prepared[t] ?? null) : null;
     },
-    uvAt: (f) => starts[f],
+    uvAt: (f) => (starts ? starts[f] : -1),
     uvs: model.uvs,
-    texelPower: powerTable(brightness),
+    texelPower: tables.texelPower(brightness),
   };
   for (let i = 0; i < order.length; i++) paintFace(paint, order[i]);
 
   const rim = options.outline ?? kIconDefaults.outline;
-  if (rim >= 1) outline(picture, 1);
-  if (rim >= 2) outline(picture, 0xffffff);
+  if (rim >= 1) outline(picture, 1, scratch.ints("outline", picture.length));
+  if (rim >= 2) outline(picture, 0xffffff, scratch.ints("outline", picture.length));
   const shadowColour = options.shadow ?? kIconDefaults.shadow;
   if (shadowColour !== 0) shadow(picture, shadowColour);
   return picture;

@@ -1,5 +1,6 @@
 // The game's sine tables and its colour palette. Both are made once per
 // IconTables object: the page keeps one for its life, tests make their own.
+import { Scratch } from "./scratch";
 
 export const kAngleSteps = 2048;
 
@@ -47,7 +48,10 @@ export function paletteColour(colour: number, brightness: number): number {
 export class IconTables {
   readonly sin: Int32Array;
   readonly cos: Int32Array;
+  /** Working arrays for one icon at a time. */
+  readonly scratch = new Scratch();
   private readonly palettes = new Map<number, Int32Array>();
+  private readonly powers = new Map<number, Float64Array>();
 
   constructor() {
     const t = sineTables();
@@ -64,5 +68,16 @@ export class IconTables {
       this.palettes.set(brightness, palette);
     }
     return palette;
+  }
+
+  /** (c ÷ 256) to the power of the brightness for c = 0..255, for texels. */
+  texelPower(brightness: number): Float64Array {
+    let table = this.powers.get(brightness);
+    if (!table) {
+      table = new Float64Array(256);
+      for (let c = 0; c < 256; c++) table[c] = Math.pow(c / 256, brightness);
+      this.powers.set(brightness, table);
+    }
+    return table;
   }
 }
