@@ -1,8 +1,8 @@
 // The page's calls: world status, the server's texts and navigation, the account panel
 // (characters, wallet, creator code, link code, two-factor) and its pictures.
-import { spritePng } from '../art.js';
 import { avatarSvg } from '../discord.js';
 import { HttpError, Reply, type Router, flag, text } from '../http.js';
+import { spritePng } from '../sprites/index.js';
 import { publicAccount } from '../stores/accounts.js';
 import { kLinkCodeMs } from '../stores/linkCodes.js';
 import type { ServerState } from '../state.js';
@@ -23,7 +23,7 @@ export function pageRoutes(state: ServerState, router: Router): void {
 
   router.get('/launcher/v2/ui', () => ({ nav: kNavigation, strings: kStrings }));
 
-  router.get(/^\/launcher\/v2\/sprite\/(?<id>\d{1,6})\.png$/, (ctx) => {
+  router.get(/^\/launcher\/v2\/sprite\/(?<id>\d{1,6}(?:-\d{1,3})?)\.png$/, (ctx) => {
     const png = spritePng(ctx.params.id);
     if (!png) throw new HttpError(404, 'No such sprite.');
     return new Reply(200, png, { 'Content-Type': 'image/png', 'Cache-Control': 'public, max-age=86400' });

@@ -1,0 +1,13 @@
+// Every game sprite the demo server draws, by id. A screen adds its own table here.
+import { kNavigationSprites } from './navigation.js';
+import type { SpriteTable } from './table.js';
+
+const kTables: readonly SpriteTable[] = [kNavigationSprites];
+
+export function spritePng(id: string): Buffer | null {
+  for (const table of kTables) {
+    const draw = table[id];
+    if (draw) return draw();
+  }
+  return null;
+}
