@@ -1,7 +1,7 @@
 // The game's 36 by 32 item sprite drawn from a model without graphics
 // hardware, every rounding as the game's own. Pure code on arrays: it runs
 // in the page, in a worker and in Node alike.
-import { faceTexture, type GameModel } from "../model/modelFormat";
+import { faceTexture, uvStarts, type GameModel } from "../model/modelFormat";
 import { outline, shadow } from "./finish";
 import { iconLighting, iconNormals, iconVertices } from "./geometry";
 import { bucketFaces, drawOrder } from "./order";
@@ -22,20 +22,6 @@ export interface IconOptions {
 }
 
 export const kIconDefaults = { brightness: 0.6, outline: 1, shadow: 0x302020 } as const;
-
-/** Where each textured face's six u, v values start (counted in face order), -1 when there are none. */
-function uvStarts(model: GameModel, tables: IconTables): Int32Array {
-  const starts = tables.scratch.ints("uvStarts", model.faceCount);
-  starts.fill(-1);
-  if (!model.faceTextures || !model.uvs) return starts;
-  let next = 0;
-  for (let f = 0; f < model.faceCount; f++) {
-    if (model.faceTextures[f] === 0) continue;
-    if (next + 6 <= model.uvs.length) starts[f] = next;
-    next += 6;
-  }
-  return starts;
-}
 
 /**
  * The picture of a model with icon parameters: 36 × 32 24-bit colours, 0
@@ -59,7 +45,7 @@ export function rasteriseIcon(model: GameModel, tables: IconTables, options: Ico
     const texels = given?.[t] ?? null;
     return texels && texture.opaque ? opaqueTexels(texels) : texels;
   });
-  const starts = model.textures ? uvStarts(model, tables) : null;
+  const starts = model.textures ? uvStarts(model, tables.scratch.ints("uvStarts", model.faceCount)) : null;
   const paint: FacePaint = {
     picture,
     indices: model.indices,

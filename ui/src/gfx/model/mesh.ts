@@ -1,6 +1,6 @@
 // A model turned into per-corner vertex data for the viewer, and the box
 // that frames it.
-import { faceTexture, splitColour, type GameModel } from "./modelFormat";
+import { faceTexture, splitColour, uvStarts, type GameModel } from "./modelFormat";
 
 /** What the camera frames: centre, half height, half width and radius. */
 export interface Frame {
@@ -112,16 +112,7 @@ export function buildMesh(model: GameModel): Mesh {
   }
   const normals = faceNormals(model, flipped);
 
-  // u, v come six to a textured face, counted in face order.
-  const uvStart = new Int32Array(model.faceCount).fill(-1);
-  if (model.faceTextures && model.uvs) {
-    let next = 0;
-    for (let f = 0; f < model.faceCount; f++) {
-      if (model.faceTextures[f] === 0) continue;
-      if (next + 6 <= model.uvs.length) uvStart[f] = next;
-      next += 6;
-    }
-  }
+  const uvStart = uvStarts(model);
 
   const see = (f: number) => (model.alphas ? model.alphas[f] : 0) !== 0;
   const order: number[] = [];

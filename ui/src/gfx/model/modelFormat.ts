@@ -206,3 +206,19 @@ export function faceTexture(model: GameModel, face: number): number {
   const t = model.faceTextures[face] - 1;
   return t >= 0 && t < model.textures.length ? t : -1;
 }
+
+/**
+ * Where each face's six u, v values start in `uvs` (they come six to a textured
+ * face, in face order), or -1 for a face without them. Fills `out` (one per face).
+ */
+export function uvStarts(model: GameModel, out: Int32Array = new Int32Array(model.faceCount)): Int32Array {
+  out.fill(-1);
+  if (!model.faceTextures || !model.uvs) return out;
+  let next = 0;
+  for (let f = 0; f < model.faceCount; f++) {
+    if (model.faceTextures[f] === 0) continue;
+    if (next + 6 <= model.uvs.length) out[f] = next;
+    next += 6;
+  }
+  return out;
+}
