@@ -1,14 +1,25 @@
 // The injected bridge script, run in Node against a stand-in for WebKit's message
 // handler and the page's document: answers settle once, events reach the right
 // handlers in order, early unsubscribes hold, file paths become local-file addresses.
-// Usage: node --test bridge_script.test.mjs (the script is read from its C++ source).
+// Usage: node --test bridge_script.test.mjs (the script is read from the shell's C++ source).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 
-const source = readFileSync(new URL('../../src/platform/linux/shell_bridge_script.cpp', import.meta.url), 'utf8');
-const script = source.slice(source.indexOf('R"JS(') + 5, source.indexOf(')JS"'));
+// The script the window injects, found by its raw string wherever the shell's sources live.
+function bridgeScript() {
+  const sources = fileURLToPath(new URL('../../src/', import.meta.url));
+  for (const entry of readdirSync(sources, { recursive: true })) {
+    if (!String(entry).endsWith('.cpp')) continue;
+    const match = /R"JS\(([\s\S]*?)\)JS"/.exec(readFileSync(sources + String(entry), 'utf8'));
+    if (match?.[1].includes('__vexmoorReceive')) return match[1];
+  }
+  throw new Error(`no bridge script (a raw string R"JS(...)JS") in any .cpp under ${sources}`);
+}
+
+const script = bridgeScript();
 
 function loadBridge() {
   const posted = [];
