@@ -239,7 +239,7 @@ export function createViewer(canvas: HTMLCanvasElement, options: ViewerOptions =
       changed();
     },
     async snapshot(size, yawDegrees) {
-      if (stopped) throw new Error(kNoWebGl);
+      if (stopped) throw new Error("the 3D view has stopped");
       const [width, height] = [canvas.width, canvas.height];
       canvas.width = size;
       canvas.height = size;
