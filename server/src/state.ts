@@ -13,6 +13,7 @@ import { type Data, Store } from './stores/dataFile.js';
 import { LaunchTokens } from './stores/launchTokens.js';
 import { LinkCodes } from './stores/linkCodes.js';
 import { RenderStore } from './stores/renders.js';
+import { Wallet } from './stores/wallet.js';
 
 export interface ServerOptions {
   host?: string;
@@ -45,6 +46,7 @@ export interface ServerState {
   readonly renders: RenderStore;
   readonly launchTokens: LaunchTokens;
   readonly linkCodes: LinkCodes;
+  readonly wallet: Wallet; // token balances and donated totals: every purchase and payment goes through it
   readonly feed: Feed;
   readonly release: LauncherRelease | null; // the launcher version the launcher feed offers
   readonly feedRate: number | null;
@@ -83,6 +85,7 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
     renders,
     launchTokens: new LaunchTokens(clock),
     linkCodes: new LinkCodes(clock),
+    wallet: new Wallet(store, clock),
     feed: new Feed('', options.clientDir, options.dataDir),
     release: launcherRelease(options.launcherVersion ?? null, options.launcherPackage ?? null),
     feedRate: options.feedRate ?? null,

@@ -84,6 +84,8 @@ export interface Purchase {
   item: string;
   tokens: number;
   at: string;
+  product_id?: string; // store orders: what was bought and how many
+  quantity?: number;
 }
 
 export interface Data {
