@@ -10,6 +10,8 @@ import { Router } from './http.js';
 import { adminRoutes } from './routes/admin.js';
 import { authorizeRoutes } from './routes/authorize.js';
 import { coreRoutes } from './routes/core.js';
+import { friendsChatRoutes } from './routes/friendsChat.js';
+import { hiscoreRoutes } from './routes/hiscores.js';
 import { feedRoutes } from './routes/feeds.js';
 import { gameRoutes } from './routes/game.js';
 import { pageRoutes } from './routes/page.js';
@@ -20,7 +22,7 @@ import type { Store } from './stores/dataFile.js';
 export type { ServerOptions } from './state.js';
 
 // Answered at their path and under /api/ (the page in a browser calls them there).
-const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes];
+const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes];
 // Answered at their path only; asked before the API routes.
 const kSiteRoutes: RouteModule[] = [feedRoutes, authorizeRoutes];
 

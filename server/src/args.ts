@@ -13,6 +13,7 @@ export interface Args {
   feedRate: number | null;
   launcherVersion: string | null;
   launcherPackage: string | null;
+  chatIntervalMs: number; // how often the demo characters talk in friends chat
 }
 
 export function parseArgs(argv: string[], env = process.env): Args {
@@ -26,6 +27,7 @@ export function parseArgs(argv: string[], env = process.env): Args {
     feedRate: null,
     launcherVersion: null,
     launcherPackage: null,
+    chatIntervalMs: 8_000,
   };
   const port = (text: string | undefined, name: string) => {
     if (text === undefined || !/^\d{1,5}$/.test(text) || Number(text) > 65535) throw new Error(`${name} needs a port number from 0 to 65535`);
@@ -60,6 +62,12 @@ export function parseArgs(argv: string[], env = process.env): Args {
         break;
       }
       case '--launcher-package': args.launcherPackage = resolve(value()); break;
+      case '--chat-interval': {
+        const seconds = Number(value());
+        if (!(seconds >= 0.1 && seconds <= 3600)) throw new Error('--chat-interval needs seconds from 0.1 to 3600');
+        args.chatIntervalMs = Math.round(seconds * 1000);
+        break;
+      }
       default: throw new Error(`unknown option ${argv[i]}`);
     }
   }

@@ -9,6 +9,9 @@ import { type LauncherRelease, launcherRelease } from './launcherFeed.js';
 import { kDefaultRedirectPort } from './paths.js';
 import { type SampleAccount, seedSampleAccount } from './sample.js';
 import { Accounts } from './stores/accounts.js';
+import { FriendsChat } from './stores/friendsChat.js';
+import { Hiscores } from './stores/hiscores.js';
+import { sampleHiscores } from './stores/hiscoresSample.js';
 import { type Data, Store } from './stores/dataFile.js';
 import { LaunchTokens } from './stores/launchTokens.js';
 import { LinkCodes } from './stores/linkCodes.js';
@@ -29,6 +32,7 @@ export interface ServerOptions {
   sampleAccount?: SampleAccount | null;
   clock?: () => number;
   log?: (line: string) => void;
+  chatIntervalMs?: number; // how often the demo characters talk in friends chat (8 s when absent)
 }
 
 /** Where the server listens; filled in once it does, before the first request. */
@@ -52,6 +56,8 @@ export interface ServerState {
   readonly feedRate: number | null;
   readonly discord: DiscordStandIn;
   readonly redirect: string; // the launcher's loopback Discord redirect
+  readonly hiscores: Hiscores;
+  readonly friendsChat: FriendsChat;
 }
 
 /**
@@ -91,5 +97,7 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
     feedRate: options.feedRate ?? null,
     discord: new DiscordStandIn(accounts, redirect, () => address.port, () => address.base),
     redirect,
+    hiscores: new Hiscores(sampleHiscores(clock())),
+    friendsChat: new FriendsChat(clock, options.chatIntervalMs ?? 8_000),
   };
 }

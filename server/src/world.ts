@@ -82,6 +82,7 @@ export const kNavigation = [
   { id: 'market', label: 'Trading Post', target: { type: 'screen', value: 'market' }, icon: { type: 'builtin', value: 'icon_5259' } },
   { id: 'news', label: 'News', target: { type: 'screen', value: 'news' }, icon: { type: 'builtin', value: 'tab_780' } },
   { id: 'wiki', label: 'Wiki', target: { type: 'page', value: 'wiki' }, icon: { type: 'builtin', value: 'tab_780' } },
+  { id: 'friends', label: 'Friends', target: { type: 'screen', value: 'friends' }, icon: { type: 'sprite', value: '3105' } },
   { id: 'settings', label: 'Settings', target: { type: 'screen', value: 'settings' }, icon: { type: 'builtin', value: 'tab_785' } },
 ];
 

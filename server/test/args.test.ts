@@ -16,6 +16,8 @@ describe('command-line options', () => {
     { argv: ['--feed-rate', '2M'], want: { feedRate: 2 * 1024 * 1024 } },
     { argv: [], want: { launcherVersion: null, launcherPackage: null } },
     { argv: ['--launcher-version', '2.1.0-beta.1', '--launcher-package', 'pkg/launcher'], want: { launcherVersion: '2.1.0-beta.1', launcherPackage: resolve('pkg/launcher') } },
+    { argv: [], want: { chatIntervalMs: 8000 } },
+    { argv: ['--chat-interval', '0.5'], want: { chatIntervalMs: 500 } },
   ];
   for (const c of good) {
     it(`accepts ${c.argv.join(' ') || '(nothing)'}`, () => {
@@ -36,6 +38,8 @@ describe('command-line options', () => {
     [['--feed-rate'], /--feed-rate needs a value/],
     [['--launcher-version', 'soon'], /--launcher-version needs a version like 2.1.0/],
     [['--launcher-version', '2.1'], /--launcher-version needs a version like 2.1.0/],
+    [['--chat-interval', '0'], /--chat-interval needs seconds/],
+    [['--chat-interval', 'soon'], /--chat-interval needs seconds/],
   ];
   for (const [argv, message] of bad) {
     it(`refuses ${argv.join(' ')}`, () => assert.throws(() => parseArgs(argv, {}), message));

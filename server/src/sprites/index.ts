@@ -1,8 +1,10 @@
 // Every game sprite the demo server draws, by id. A screen adds its own table here.
+import { kFriendsChatSprites } from './friendsChat.js';
+import { kHiscoresSprites } from './hiscores.js';
 import { kNavigationSprites } from './navigation.js';
 import type { SpriteTable } from './table.js';
 
-const kTables: readonly SpriteTable[] = [kNavigationSprites];
+const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites];
 
 export function spritePng(id: string): Buffer | null {
   for (const table of kTables) {
