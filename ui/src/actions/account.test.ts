@@ -7,6 +7,7 @@ import { askCreatorCode, loadProfiles } from "./account";
 import { kDeviceTrustKey } from "./deviceTrust";
 import { signOut } from "./session";
 import { afterAccountCall } from "./signIn";
+import { currentStore } from "../api/storeCatalogue";
 
 let api: Api;
 let core: Core;
@@ -179,7 +180,7 @@ describe("after an account call", () => {
 
 describe("signing out", () => {
   it("forgets the account and goes home", async () => {
-    core.page.store.update({ account: { ...kAccount }, profiles: [character("ash")], profile: "ash", tokens: 5, paidTokens: 1, store: {}, myShop: {}, route: "/store/tokens" });
+    core.page.store.update({ account: { ...kAccount }, profiles: [character("ash")], profile: "ash", tokens: 5, paidTokens: 1, store: currentStore({}), myShop: { endsAt: null, cards: [] }, route: "/store/tokens" });
     await signOut(core.page);
     const s = core.page.store.get();
     expect([s.session.signedIn, s.account, s.profiles, s.profile, s.tokens, s.paidTokens, s.store, s.myShop, s.route]).toEqual([

@@ -2,6 +2,11 @@ import type { AppInfo, ClientState, LauncherUpdateCheck, ProgressEvent, SessionI
 import { kDefaultSettings } from "../host/settings";
 import { kUnknownWorld, type WorldStatus } from "../api/worldStatus";
 import type { UiConfig } from "./uiConfig";
+import type { ContentPage, HomeRecord } from "../api/contentCalls";
+import type { BondsOffer } from "../api/checkoutCalls";
+import type { PackList } from "../api/packFormat";
+import type { MyShop, RerollInfo } from "../api/myShopCalls";
+import type { StoreRecord } from "../api/storeCatalogue";
 
 export interface DialogPick {
   label: string;
@@ -36,6 +41,18 @@ export interface Account {
   type: string;
 }
 
+/** The store's purchase banner: how the last purchase or payment went. */
+export interface PurchaseBanner {
+  text: string;
+  tone: "ok" | "wait" | "muted";
+}
+
+/** Where a load that runs once per page life stands; a failed one may be tried again. */
+export type LoadState = "idle" | "loading" | "loaded" | "failed";
+
+/** A content page as last asked: the page, no such page, or the failure's sentence. */
+export type PageLoad = { page: ContentPage } | { missing: true } | { failed: string };
+
 export interface PageState {
   info: AppInfo | null;
   booted: boolean;
@@ -44,11 +61,18 @@ export interface PageState {
   profiles: unknown[];
   profile: string | null;
   server: WorldStatus;
-  home: unknown;
-  store: unknown;
+  home: HomeRecord | null;
+  /** The last answer for each content page slug, shown at once on the next visit. */
+  pages: Readonly<Record<string, PageLoad>>;
+  store: StoreRecord | null;
   storeError: string | null;
-  bonds: unknown;
-  myShop: unknown;
+  bonds: BondsOffer | null;
+  bondsLoad: LoadState;
+  myShop: MyShop | null;
+  myShopLoad: LoadState;
+  myShopReroll: RerollInfo | null;
+  tokenPacks: PackList | null;
+  tokenPacksError: string | null;
   tokens: number | null;
   paidTokens: number | null;
   client: ClientState | null;
@@ -65,7 +89,9 @@ export interface PageState {
   toast: Toast | null;
   signInUrl: string | null;
   signInError: string | null;
-  purchase: unknown;
+  purchase: PurchaseBanner | null;
+  /** The running payment watch's number; a new watch takes the next and the old one stops. */
+  purchaseWatch: number;
   ui: UiConfig;
 }
 
@@ -78,7 +104,18 @@ export const kSignedOut: Readonly<SessionInfo> = Object.freeze({
 
 /** What the page forgets when the player is signed out. */
 export function signedOutFields(): Partial<PageState> {
-  return { session: { ...kSignedOut }, account: null, profiles: [], profile: null, tokens: null, paidTokens: null };
+  return {
+    session: { ...kSignedOut },
+    account: null,
+    profiles: [],
+    profile: null,
+    tokens: null,
+    paidTokens: null,
+    // The personal shop belongs to the account: the next one loads its own.
+    myShop: null,
+    myShopLoad: "idle",
+    myShopReroll: null,
+  };
 }
 
 export function initialState(route: string, ui: UiConfig): PageState {
@@ -91,10 +128,16 @@ export function initialState(route: string, ui: UiConfig): PageState {
     profile: null,
     server: { ...kUnknownWorld },
     home: null,
+    pages: {},
     store: null,
     storeError: null,
     bonds: null,
+    bondsLoad: "idle",
     myShop: null,
+    myShopLoad: "idle",
+    myShopReroll: null,
+    tokenPacks: null,
+    tokenPacksError: null,
     tokens: null,
     paidTokens: null,
     client: null,
@@ -111,6 +154,7 @@ export function initialState(route: string, ui: UiConfig): PageState {
     signInUrl: null,
     signInError: null,
     purchase: null,
+    purchaseWatch: 0,
     ui,
   };
 }
