@@ -10,7 +10,8 @@ export function tokenBalanceText(tokens: number | null): string {
   return tokens === null ? "— tokens" : `${groupNumber(tokens)} tokens`;
 }
 
-export function HeaderBar({ title, balance }: { title: ComponentChildren; balance?: ComponentChildren }) {
+/** `extra`: a screen's own parts beside its title (chips, a search field). */
+export function HeaderBar({ title, balance, extra }: { title: ComponentChildren; balance?: ComponentChildren; extra?: ComponentChildren }) {
   const page = usePage();
   const state = usePageState();
   const { launcherUpdate, tokens, bonds, myShop, route } = state;
@@ -18,6 +19,7 @@ export function HeaderBar({ title, balance }: { title: ComponentChildren; balanc
   return (
     <div class="header panel-flat">
       <h1 class="header-title bold orange">{title}</h1>
+      {extra !== undefined && <div class="header-extra">{extra}</div>}
       <div class="header-right">
         {offersLauncherInstall(state) && (
           <button class="btn-small" onClick={() => void installLauncherUpdate(page)}>

@@ -18,6 +18,8 @@ export interface NavEntry {
 export interface UiConfig {
   nav: NavEntry[];
   strings: Record<string, string>;
+  /** The public game wiki whose item pictures the page may show ("wiki_url" of the server's answer). */
+  wikiUrl?: string;
 }
 
 export const kUiKey = "vexmoor.ui";
@@ -74,6 +76,9 @@ export function validUi(value: unknown): UiConfig | null {
   for (const [key, text] of Object.entries(value["strings"])) {
     if (typeof text === "string") strings[key] = text;
   }
+  const wiki = value["wiki_url"];
+  // Only a web address: the page builds picture addresses on it.
+  if (typeof wiki === "string" && /^https?:\/\/[^\s"'<>\\]+$/.test(wiki)) return { nav, strings, wikiUrl: wiki.replace(/\/+$/, "") };
   return { nav, strings };
 }
 

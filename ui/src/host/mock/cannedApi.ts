@@ -2,6 +2,7 @@
 // path the page calls. Account calls are canned under either mock flag; the
 // public ones only under full mock, which asks the server nothing at all.
 import type { HttpAnswer, MockFlag } from "../../contract";
+import { mockOffers, mockTrades } from "./market";
 import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
 
 type Body = Record<string, unknown>;
@@ -23,6 +24,8 @@ function routes(): Record<string, Canned> {
   const twofa = { enabled: false, backup_codes_left: 0, remembered_devices: 0 };
   return {
     "GET /launcher/status": publicCall(() => ({ ...kMockStatus })),
+    "GET /launcher/trading-post/offers": publicCall((_body, query) => mockOffers(query), 150),
+    "GET /launcher/trading-post/recent": publicCall(() => mockTrades(), 150),
     "GET /auth/profiles": account(() => ({ discord: { ...kMockAccount }, profiles: kMockProfiles, ...kMockWallet })),
     "GET /auth/v2/wallet": account(() => ({ ...kMockWallet }), 200),
     "GET /auth/v2/creator-code": account(() => ({ eligible: false, until: null, code: null })),

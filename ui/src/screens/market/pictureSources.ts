@@ -1,0 +1,15 @@
+import type { Page } from "../../shell/page";
+import type { PageState } from "../../shell/state";
+import { kDefaultWikiUrl, type ItemPictureSources } from "./itemPicture";
+
+/** The page's own icon of an item, cropped: given by the view that can draw icons. */
+export type PageIcon = (obj: number) => Promise<string | null>;
+
+/** The sources of item pictures on this page: the configured wiki, the page's icons, the launcher's renders. */
+export function itemPictureSources(page: Page, state: Pick<PageState, "ui">, pageIcon?: PageIcon): ItemPictureSources {
+  return {
+    wikiUrl: state.ui.wikiUrl ?? kDefaultWikiUrl,
+    pageIcon,
+    launcherRender: async (obj) => (await page.host.render("icon", null, obj))?.frames[0] ?? null,
+  };
+}
