@@ -16,6 +16,8 @@ import { type Data, Store } from './stores/dataFile.js';
 import { LaunchTokens } from './stores/launchTokens.js';
 import { LinkCodes } from './stores/linkCodes.js';
 import { RenderStore } from './stores/renders.js';
+import { TradingPost } from './stores/tradingPost.js';
+import { VoteCards } from './stores/vote.js';
 import { Wallet } from './stores/wallet.js';
 
 export interface ServerOptions {
@@ -58,6 +60,8 @@ export interface ServerState {
   readonly redirect: string; // the launcher's loopback Discord redirect
   readonly hiscores: Hiscores;
   readonly friendsChat: FriendsChat;
+  readonly tradingPost: TradingPost; // the market's offers and trades, new trades made from the clock
+  readonly voteCards: VoteCards; // each player's vote card and toplist timers
 }
 
 /**
@@ -99,5 +103,7 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
     redirect,
     hiscores: new Hiscores(sampleHiscores(clock())),
     friendsChat: new FriendsChat(clock, options.chatIntervalMs ?? 8_000),
+    tradingPost: new TradingPost(clock),
+    voteCards: new VoteCards(clock),
   };
 }

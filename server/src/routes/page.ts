@@ -21,7 +21,8 @@ export function pageRoutes(state: ServerState, router: Router): void {
 
   router.get('/launcher/status', () => ({ players: playersOnline(clock()), updating: false, world: 'Hollowmere' }));
 
-  router.get('/launcher/v2/ui', () => ({ nav: kNavigation, strings: kStrings }));
+  // wiki_url: the demo wiki whose item pictures the page shows first (served by this server).
+  router.get('/launcher/v2/ui', () => ({ nav: kNavigation, strings: kStrings, wiki_url: `${state.address.base}/wiki` }));
 
   router.get(/^\/launcher\/v2\/sprite\/(?<id>\d{1,6}(?:-\d{1,3})?)\.png$/, (ctx) => {
     const png = spritePng(ctx.params.id);
