@@ -71,6 +71,8 @@ export interface PageState {
   myShop: MyShop | null;
   myShopLoad: LoadState;
   myShopReroll: RerollInfo | null;
+  /** A re-roll of the personal shop is under way. */
+  myShopRerolling: boolean;
   tokenPacks: PackList | null;
   tokenPacksError: string | null;
   tokens: number | null;
@@ -136,6 +138,7 @@ export function initialState(route: string, ui: UiConfig): PageState {
     myShop: null,
     myShopLoad: "idle",
     myShopReroll: null,
+    myShopRerolling: false,
     tokenPacks: null,
     tokenPacksError: null,
     tokens: null,
