@@ -6,6 +6,7 @@ import { failureText, upperFirst } from "../shell/format";
 import type { Page } from "../shell/page";
 import type { Account } from "../shell/state";
 import { sessionEnded } from "./session";
+import { loadHome } from "./home";
 
 const numberOr = (v: unknown, previous: number | null) => (typeof v === "number" ? v : previous);
 
@@ -74,6 +75,7 @@ export async function loadProfiles(page: Page): Promise<void> {
 
 /** After every sign-in and at start when signed in. */
 export async function loadAccountData(page: Page): Promise<void> {
+  void loadHome(page);
   await loadProfiles(page);
   if (!page.store.get().session.signedIn) return;
   void askCreatorCode(page);

@@ -1,6 +1,8 @@
 // The calls of the home, news and content pages, and the home record they make.
 import type { ApiClient } from "./client";
 import { ApiError, optional } from "./apiError";
+import { answerCurrency, currentPack, type TokenPack } from "./packFormat";
+import { productFromServer, type Product } from "./storeCatalogue";
 
 type Json = Record<string, unknown>;
 
@@ -26,19 +28,19 @@ export interface HomeEvent {
 
 export interface HomeSale {
   text: string;
-  endsAt: string | null;
+  /** A date and time text, or milliseconds. */
+  endsAt: string | number | null;
   link: string;
 }
 
 export interface FeaturedProduct {
   tag: string | null;
-  /** The server's product, as the store reads it. */
-  product: Json;
+  product: Product;
 }
 
 export interface FeaturedPacks {
-  /** The server's packs, test packs left out, at most three. */
-  packs: Json[];
+  /** Test packs left out, at most three. */
+  packs: TokenPack[];
   payments: boolean;
 }
 
@@ -102,7 +104,9 @@ function homeEvent(v: unknown): HomeEvent | null {
 
 function homeSale(v: unknown): HomeSale | null {
   const r = record(v);
-  return r && { text: text(r["text"]), endsAt: textOrNull(r["ends_at"]), link: text(r["link"]) };
+  const ends = r?.["ends_at"];
+  const endsAt = typeof ends === "number" && Number.isFinite(ends) ? ends : textOrNull(ends);
+  return r && { text: text(r["text"]), endsAt, link: text(r["link"]) };
 }
 
 const isTestPack = (pack: Json) => typeof pack["tag"] === "string" && pack["tag"].trim().toUpperCase() === "TEST";
@@ -115,7 +119,8 @@ function featuredPacks(answer: Json): FeaturedPacks | null {
     .map(record)
     .filter((p): p is Json => p !== null && !isTestPack(p))
     .slice(0, 3);
-  return packs.length > 0 ? { packs, payments: given?.["payments"] === true } : null;
+  const currency = answerCurrency(given?.["currency"] ?? answer["currency"]);
+  return packs.length > 0 ? { packs: packs.map((p) => currentPack(p, currency)), payments: given?.["payments"] === true } : null;
 }
 
 /** The home record of a "/launcher/v2/home" answer. */
@@ -127,7 +132,7 @@ export function homeFromAnswer(answer: Json): HomeRecord {
       .map(record)
       .flatMap((f) => {
         const product = record(f?.["product"]);
-        return f && product ? [{ tag: textOrNull(f["tag"]), product }] : [];
+        return f && product ? [{ tag: textOrNull(f["tag"]), product: productFromServer(product) }] : [];
       }),
     featuredPacks: featuredPacks(answer),
     news: newsList(answer["news"]),

@@ -3,6 +3,8 @@ import { NavColumn } from "../components/NavColumn";
 import { TitleBar } from "../components/TitleBar";
 import { ToastLine } from "../components/Toast";
 import { HomeScreen } from "../screens/home/HomeScreen";
+import { NewsScreen } from "../screens/news/NewsScreen";
+import { ContentPageScreen } from "../screens/content/ContentPageScreen";
 import { Placeholder } from "../screens/Placeholder";
 import { SignInScreen } from "../screens/signin/SignInScreen";
 import { SettingsScreen } from "../screens/settings/SettingsScreen";
@@ -31,6 +33,8 @@ function Main({ route }: { route: string }) {
   const screen = screenFor(route);
   if (screen.id === "home") return <HomeScreen />;
   if (screen.id === "settings") return <SettingsScreen />;
+  if (screen.id === "news") return <NewsScreen />;
+  if (screen.id === "page" && screen.slug !== undefined) return <ContentPageScreen slug={screen.slug} />;
   return <Placeholder title={kScreenTitles[screen.id]} />;
 }
 

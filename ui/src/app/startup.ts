@@ -2,6 +2,7 @@
 import { createApiClient } from "../api/client";
 import { withMock } from "../host/mock/mockHost";
 import { loadAccountData } from "../actions/account";
+import { kHomeRefreshMs, loadHome } from "../actions/home";
 import { loadClientState, onClientExit, updateAtStart } from "../actions/client";
 import { checkLauncher, launcherProgress } from "../actions/launcherUpdate";
 import { loadUiConfig, pollWorld } from "../actions/server";
@@ -28,10 +29,12 @@ export async function startUp(page: Page, search: string = window.location.searc
   pollWorld(page);
   void loadUiConfig(page);
   if (session.signedIn) void loadAccountData(page);
+  else void loadHome(page);
 
   void checkLauncher(page, true);
   void loadClientState(page).then(() => updateAtStart(page));
 
+  page.every(kHomeRefreshMs, () => loadHome(page));
   page.every(60_000, () => loadUiConfig(page));
   page.every(5 * 60_000, () => {
     const s = store.get();

@@ -2,7 +2,9 @@
 // path the page calls. Account calls are canned under either mock flag; the
 // public ones only under full mock, which asks the server nothing at all.
 import type { HttpAnswer, MockFlag } from "../../contract";
+import { mockFeatured, mockHome, mockHomePage, mockNews } from "./content";
 import { mockOffers, mockTrades } from "./market";
+import { mockVote } from "./vote";
 import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
 
 type Body = Record<string, unknown>;
@@ -24,10 +26,15 @@ function routes(): Record<string, Canned> {
   const twofa = { enabled: false, backup_codes_left: 0, remembered_devices: 0 };
   return {
     "GET /launcher/status": publicCall(() => ({ ...kMockStatus })),
+    "GET /launcher/v2/home": publicCall(() => mockHome(), 150),
+    "GET /launcher/news": publicCall(() => mockNews()),
+    "GET /launcher/featured": publicCall(() => mockFeatured()),
+    "GET /launcher/v2/pages/home": publicCall(() => mockHomePage(), 150),
     "GET /launcher/trading-post/offers": publicCall((_body, query) => mockOffers(query), 150),
     "GET /launcher/trading-post/recent": publicCall(() => mockTrades(), 150),
     "GET /auth/profiles": account(() => ({ discord: { ...kMockAccount }, profiles: kMockProfiles, ...kMockWallet })),
     "GET /auth/v2/wallet": account(() => ({ ...kMockWallet }), 200),
+    "GET /auth/v2/vote": account(() => mockVote(), 200),
     "GET /auth/v2/creator-code": account(() => ({ eligible: false, until: null, code: null })),
     "POST /auth/v2/creator-code": account(() => ({})),
     "POST /auth/link-code": account(() => ({ code: kMockLinkCode })),

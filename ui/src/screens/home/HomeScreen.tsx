@@ -1,32 +1,32 @@
+import { useEffect } from "preact/hooks";
+import { loadContentPage } from "../../actions/content";
 import { HeaderBar } from "../../components/HeaderBar";
 import { WorldStatus } from "../../components/WorldStatus";
-import { usePage } from "../../shell/usePage";
-import { PlayPanel } from "../play/PlayPanel";
-import { CharacterCard } from "./CharacterCard";
+import { usePage, usePageState } from "../../shell/usePage";
+import { ContentRows } from "../content/ContentRows";
+import { BuiltInHome } from "./BuiltInHome";
 import "./home.css";
 
+/** The server's "home" content page when it has one, else the built-in home. Asked again on every visit. */
 export function HomeScreen() {
   const page = usePage();
+  const { pages } = usePageState();
+  useEffect(() => {
+    void loadContentPage(page, "home");
+  }, [page]);
+  const load = pages["home"];
   return (
-    <section class="screen">
+    <section class="screen home-screen">
       <HeaderBar title={<WorldStatus />} />
-      <div class="home-grid">
-        <div class="home-side">
-          <PlayPanel />
-          <CharacterCard />
-          <div class="panel news-panel">
-            <h2 class="bold orange">{page.text("home.news_title")}</h2>
-            <div class="slot news-empty muted">{page.text("home.news_empty")}</div>
-          </div>
+      {load === undefined ? (
+        <div class="panel screen-body home-loading">
+          <p class="muted">Loading...</p>
         </div>
-        <div class="home-main panel">
-          <img class="home-art pixel" src="/assets/art/featured-zombies.png" alt="" />
-          <div class="home-caption">
-            <span class="orange bold">Featured</span>
-            <span class="muted">News and events appear here.</span>
-          </div>
-        </div>
-      </div>
+      ) : "page" in load ? (
+        <ContentRows rows={load.page.rows} />
+      ) : (
+        <BuiltInHome />
+      )}
     </section>
   );
 }
