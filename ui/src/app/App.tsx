@@ -5,6 +5,8 @@ import { ToastLine } from "../components/Toast";
 import { HomeScreen } from "../screens/home/HomeScreen";
 import { NewsScreen } from "../screens/news/NewsScreen";
 import { ContentPageScreen } from "../screens/content/ContentPageScreen";
+import { MarketScreen } from "../screens/market/MarketScreen";
+import { VoteScreen } from "../screens/vote/VoteScreen";
 import { Placeholder } from "../screens/Placeholder";
 import { SignInScreen } from "../screens/signin/SignInScreen";
 import { SettingsScreen } from "../screens/settings/SettingsScreen";
@@ -35,6 +37,8 @@ function Main({ route }: { route: string }) {
   if (screen.id === "settings") return <SettingsScreen />;
   if (screen.id === "news") return <NewsScreen />;
   if (screen.id === "page" && screen.slug !== undefined) return <ContentPageScreen slug={screen.slug} />;
+  if (screen.id === "market") return <MarketScreen />;
+  if (screen.id === "vote") return <VoteScreen />;
   return <Placeholder title={kScreenTitles[screen.id]} />;
 }
 
