@@ -15,6 +15,7 @@ import { hiscoreRoutes } from './routes/hiscores.js';
 import { feedRoutes } from './routes/feeds.js';
 import { gameRoutes } from './routes/game.js';
 import { pageRoutes } from './routes/page.js';
+import { storeRoutes } from './routes/store.js';
 import { tradingPostRoutes, wikiPictureRoutes } from './routes/tradingPost.js';
 import { toplistRoutes, voteRoutes } from './routes/vote.js';
 import { type RouteModule, type ServerOptions, openState } from './state.js';
@@ -24,7 +25,7 @@ import type { Store } from './stores/dataFile.js';
 export type { ServerOptions } from './state.js';
 
 // Answered at their path and under /api/ (the page in a browser calls them there).
-const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, tradingPostRoutes, voteRoutes];
+const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, tradingPostRoutes, voteRoutes];
 // Answered at their path only; asked before the API routes.
 const kSiteRoutes: RouteModule[] = [feedRoutes, authorizeRoutes, wikiPictureRoutes, toplistRoutes];
 

@@ -13,6 +13,7 @@ export interface Args {
   feedRate: number | null;
   launcherVersion: string | null;
   launcherPackage: string | null;
+  legacyStore: boolean; // only the older store catalogue
   chatIntervalMs: number; // how often the demo characters talk in friends chat
 }
 
@@ -27,6 +28,7 @@ export function parseArgs(argv: string[], env = process.env): Args {
     feedRate: null,
     launcherVersion: null,
     launcherPackage: null,
+    legacyStore: false,
     chatIntervalMs: 8_000,
   };
   const port = (text: string | undefined, name: string) => {
@@ -62,6 +64,7 @@ export function parseArgs(argv: string[], env = process.env): Args {
         break;
       }
       case '--launcher-package': args.launcherPackage = resolve(value()); break;
+      case '--legacy-store': args.legacyStore = true; break;
       case '--chat-interval': {
         const seconds = Number(value());
         if (!(seconds >= 0.1 && seconds <= 3600)) throw new Error('--chat-interval needs seconds from 0.1 to 3600');

@@ -19,6 +19,7 @@ import { RenderStore } from './stores/renders.js';
 import { TradingPost } from './stores/tradingPost.js';
 import { VoteCards } from './stores/vote.js';
 import { Wallet } from './stores/wallet.js';
+import { Catalogue } from './stores/catalogue.js';
 
 export interface ServerOptions {
   host?: string;
@@ -32,6 +33,8 @@ export interface ServerOptions {
   launcherVersion?: string | null; // the launcher version the feed offers; this tree's when absent
   launcherPackage?: string | null; // its package, signed in FILE.minisig
   sampleAccount?: SampleAccount | null;
+  legacyStore?: boolean; // offer only the older store catalogue (/auth/store)
+  payments?: boolean; // takes payments (default); without, staff make test purchases
   clock?: () => number;
   log?: (line: string) => void;
   chatIntervalMs?: number; // how often the demo characters talk in friends chat (8 s when absent)
@@ -53,6 +56,9 @@ export interface ServerState {
   readonly launchTokens: LaunchTokens;
   readonly linkCodes: LinkCodes;
   readonly wallet: Wallet; // token balances and donated totals: every purchase and payment goes through it
+  readonly catalogue: Catalogue;
+  readonly legacyStore: boolean;
+  readonly payments: boolean;
   readonly feed: Feed;
   readonly release: LauncherRelease | null; // the launcher version the launcher feed offers
   readonly feedRate: number | null;
@@ -85,6 +91,7 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
   const renders = new RenderStore(join(options.dataDir, 'renders'));
   if (seedData) for (const r of sampleRenders(clock())) renders.put(r.objId, r.kind, r.zip);
   const address: Address = { base: '', port: 0 };
+  const wallet = new Wallet(store, clock);
   const redirect = `http://127.0.0.1:${options.redirectPort ?? kDefaultRedirectPort}/callback`;
   return {
     clock,
@@ -95,7 +102,10 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
     renders,
     launchTokens: new LaunchTokens(clock),
     linkCodes: new LinkCodes(clock),
-    wallet: new Wallet(store, clock),
+    wallet,
+    catalogue: new Catalogue(wallet, clock(), clock),
+    legacyStore: options.legacyStore ?? false,
+    payments: options.payments ?? true,
     feed: new Feed('', options.clientDir, options.dataDir),
     release: launcherRelease(options.launcherVersion ?? null, options.launcherPackage ?? null),
     feedRate: options.feedRate ?? null,

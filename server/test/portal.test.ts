@@ -162,7 +162,7 @@ describe('page and core calls', () => {
   describe('unknown endpoints and methods answer JSON errors', () => {
     const cases: [string, string, number][] = [
       ['GET', '/auth/v2/nothing', 404],
-      ['GET', '/api/launcher/v2/store', 404],
+      ['GET', '/api/launcher/v2/nothing-here', 404],
       ['DELETE', '/auth/profiles', 405],
       ['GET', '/auth/logout', 405],
       ['POST', '/api', 404],

@@ -2,9 +2,10 @@
 import { kFriendsChatSprites } from './friendsChat.js';
 import { kHiscoresSprites } from './hiscores.js';
 import { kNavigationSprites } from './navigation.js';
+import { kStoreSprites } from './store.js';
 import type { SpriteTable } from './table.js';
 
-const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites];
+const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites];
 
 export function spritePng(id: string): Buffer | null {
   for (const table of kTables) {
