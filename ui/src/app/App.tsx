@@ -3,6 +3,8 @@ import { NavColumn } from "../components/NavColumn";
 import { TitleBar } from "../components/TitleBar";
 import { ToastLine } from "../components/Toast";
 import { HomeScreen } from "../screens/home/HomeScreen";
+import { HiscoresScreen } from "../screens/hiscores/HiscoresScreen";
+import { FriendsScreen } from "../screens/friends/FriendsScreen";
 import { NewsScreen } from "../screens/news/NewsScreen";
 import { ContentPageScreen } from "../screens/content/ContentPageScreen";
 import { MarketScreen } from "../screens/market/MarketScreen";
@@ -35,6 +37,8 @@ function Main({ route }: { route: string }) {
   const screen = screenFor(route);
   if (screen.id === "home") return <HomeScreen />;
   if (screen.id === "settings") return <SettingsScreen />;
+  if (screen.id === "hiscores") return <HiscoresScreen />;
+  if (screen.id === "friends") return <FriendsScreen />;
   if (screen.id === "news") return <NewsScreen />;
   if (screen.id === "page" && screen.slug !== undefined) return <ContentPageScreen slug={screen.slug} />;
   if (screen.id === "market") return <MarketScreen />;

@@ -1,0 +1,101 @@
+import { useEffect, useState } from "preact/hooks";
+import type { ActivityLog, HiscoresMeta, PlayerRecord } from "../../api/hiscoresCalls";
+import { BadgedName, ModeLine } from "./Badges";
+import type { Opens } from "./BoardTables";
+import type { HiscoresGfx } from "./gfx";
+import { BossTable, ClueTable, SkillTable } from "./RecordTables";
+import { localDateTime, playerSkillRows, timeSince } from "./recordRules";
+import type { Hiscores, Load } from "./useHiscores";
+
+/** An item's own icon, cropped to its pixels; an empty box while there is none. */
+function ItemIcon({ itemId, gfx }: { itemId: number | null; gfx: HiscoresGfx }) {
+  const [src, setSrc] = useState<string | null>(null);
+  useEffect(() => {
+    setSrc(null);
+    if (itemId === null) return;
+    let live = true;
+    void gfx.itemIcon(itemId).then((s) => live && setSrc(s));
+    return () => {
+      live = false;
+    };
+  }, [itemId]);
+  return <span class="hs-item">{src && <img class="pixel" src={src} alt="" />}</span>;
+}
+
+function Activity({ log, gfx }: { log: Load<ActivityLog>; gfx: HiscoresGfx }) {
+  if (log.error !== null) return <p class="red hs-empty">{log.error}</p>;
+  if (log.value === null) return <p class="muted hs-empty">Loading...</p>;
+  const { rows, now } = log.value;
+  if (rows.length === 0) return <p class="muted hs-empty">No activity yet.</p>;
+  return (
+    <table class="hs-table hs-activity">
+      <thead>
+        <tr>
+          <th>Activity</th>
+          <th>When</th>
+        </tr>
+      </thead>
+      <tbody>
+        {rows.map((r, i) => (
+          <tr key={`${r.ts}:${i}`}>
+            <td class="white hs-activity-text">
+              <ItemIcon itemId={r.item_id} gfx={gfx} />
+              <span>{r.text}</span>
+            </td>
+            <td class="muted hs-when" title={localDateTime(r.ts)}>
+              {timeSince(r.ts, now)}
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+function Record({ record, meta }: { record: PlayerRecord; meta: HiscoresMeta | null }) {
+  return (
+    <div class="hs-record">
+      <SkillTable rows={playerSkillRows(record, meta)} />
+      <div class="hs-record-side">
+        <BossTable record={record} meta={meta} />
+        <ClueTable record={record} />
+      </div>
+    </div>
+  );
+}
+
+/** A player: name and modes, then their hiscores or their activity log. */
+export function PlayerView({ hs, opens, gfx, tab }: { hs: Hiscores; opens: Opens; gfx: HiscoresGfx; tab: "hiscores" | "activity" }) {
+  const meta = hs.meta.value;
+  const { value: record, error } = hs.player;
+  return (
+    <div class="hs-open">
+      <button class="stone btn hs-back" onClick={hs.back}>
+        Back
+      </button>
+      {error !== null ? (
+        <p class="red hs-empty">{error}</p>
+      ) : record === null ? (
+        <p class="muted hs-empty">Loading...</p>
+      ) : (
+        <>
+          <h2 class="hs-heading bold orange">
+            <BadgedName who={record} meta={meta} />
+          </h2>
+          <p class="muted hs-modeline">
+            <ModeLine who={record} meta={meta} onGroup={opens.group} />
+          </p>
+          <div class="hs-tabs" role="group" aria-label="Player">
+            <button class={tab === "hiscores" ? "stone btn selected" : "stone btn"} aria-pressed={tab === "hiscores"} onClick={() => hs.setTab("hiscores")}>
+              Hiscores
+            </button>
+            <button class={tab === "activity" ? "stone btn selected" : "stone btn"} aria-pressed={tab === "activity"} onClick={() => hs.setTab("activity")}>
+              Activity log
+            </button>
+          </div>
+          {tab === "hiscores" ? <Record record={record} meta={meta} /> : <Activity log={hs.activity} gfx={gfx} />}
+        </>
+      )}
+    </div>
+  );
+}
