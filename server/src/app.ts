@@ -14,6 +14,7 @@ import { friendsChatRoutes } from './routes/friendsChat.js';
 import { hiscoreRoutes } from './routes/hiscores.js';
 import { feedRoutes } from './routes/feeds.js';
 import { gameRoutes } from './routes/game.js';
+import { modelRoutes } from './routes/models.js';
 import { pageRoutes } from './routes/page.js';
 import { storeRoutes } from './routes/store.js';
 import { tradingPostRoutes, wikiPictureRoutes } from './routes/tradingPost.js';
@@ -25,7 +26,7 @@ import type { Store } from './stores/dataFile.js';
 export type { ServerOptions } from './state.js';
 
 // Answered at their path and under /api/ (the page in a browser calls them there).
-const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, tradingPostRoutes, voteRoutes];
+const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, modelRoutes, tradingPostRoutes, voteRoutes];
 // Answered at their path only; asked before the API routes.
 const kSiteRoutes: RouteModule[] = [feedRoutes, authorizeRoutes, wikiPictureRoutes, toplistRoutes];
 
