@@ -185,6 +185,27 @@ describe('hiscores', () => {
     assert.equal(missing.json.error, 'There is no group called Nobody.');
   });
 
+  it('serves the podium places of a board and its modes as models', async () => {
+    const names: string[] = [];
+    for (const rank of [1, 2, 3]) {
+      const r = await s.call('GET', `/launcher/v2/model/podium/${rank}?board=overall`);
+      assert.equal(r.status, 200, r.text);
+      assert.equal(r.json.format, 1);
+      assert.ok(r.json.face_count > 0 && r.json.vertex_count > 0);
+      names.push(r.text);
+    }
+    assert.equal(new Set(names).size, 3);
+    // The second of the hardcore Group Iron skill board is someone else than overall's second.
+    const hardcore = await s.call('GET', '/launcher/v2/model/podium/2?board=skill%3Amining&game_mode=6&xp_mode=-1');
+    assert.equal(hardcore.status, 200);
+    const cases: [string, number][] = [
+      ['/launcher/v2/model/podium/1?board=overall&game_mode=99', 404],
+      ['/launcher/v2/model/podium/1?board=skill:juggling', 400],
+      ['/launcher/v2/model/podium/4?board=overall', 404],
+    ];
+    for (const [path, status] of cases) assert.equal((await s.call('GET', path)).status, status, path);
+  });
+
   it('answers under /api/ for the page in a browser', async () => {
     assert.deepEqual(await get('/api/launcher/hiscores/meta'), meta);
   });

@@ -1,6 +1,8 @@
 // The hiscores screen's calls: the boards and their filters, Group Iron groups, a player's
 // record and activity log, a group's record, and the podium's models.
 import { HttpError, type Ctx, type Router, badRequest } from '../http.js';
+import { type PodiumRank, podiumModel } from '../models/characters.js';
+import type { ModelJson } from '../models/format.js';
 import { kHsBossIcons, kHsNameIcons, kHsOverallIcon, kHsSkillIcons } from '../sprites/hiscores.js';
 import { type BoardFilters, parseBoard } from '../stores/hiscores.js';
 import { kHsSkills } from '../stores/hiscoresSample.js';
@@ -70,9 +72,19 @@ export function hiscoreRoutes(state: ServerState, router: Router): void {
     return hiscores.group(found);
   });
 
-  // The podium's 3D models come with the demo character models; until this server can
-  // build them the page keeps its pictures.
-  router.get(/^\/launcher\/v2\/model\/podium\/(?<rank>[1-3])$/, () => {
-    throw new HttpError(404, 'No model for that place.');
+  // The podium's 3D models: the player at that rank of the board (with its modes, without a
+  // group) in their class's gear on a plinth of the rank's colour. Built once per player.
+  const podiums = new Map<string, ModelJson>();
+  router.get(/^\/launcher\/v2\/model\/podium\/(?<rank>[1-3])$/, (ctx) => {
+    const rank = Number(ctx.params.rank) as PodiumRank;
+    const board = parseBoard(ctx.query.get('board') ?? 'overall');
+    if (!board) throw badRequest(kNoBoard);
+    const filters: BoardFilters = { gameMode: modeOf(ctx, 'game_mode'), xpMode: modeOf(ctx, 'xp_mode'), group: null };
+    const player = hiscores.ranked(board, filters)[rank - 1]?.item;
+    if (!player) throw new HttpError(404, 'Nobody stands on that step.');
+    const key = `${rank}/${player.name}`;
+    let model = podiums.get(key);
+    if (!model) podiums.set(key, (model = podiumModel(rank, { name: player.name, className: player.className })));
+    return model;
   });
 }

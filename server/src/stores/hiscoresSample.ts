@@ -1,6 +1,7 @@
 // The hiscores' sample world: skills, bosses, clue tiers, game and experience modes, and
 // the players, groups and activity logs generated from a fixed seed, so every start of
 // the demo server shows the same rankings.
+import { itemById } from '../items.js';
 
 export interface HsSkillDef {
   id: string;
@@ -73,6 +74,7 @@ export interface HsActivity {
 
 export interface HsPlayer {
   name: string;
+  className: string;
   game_mode: number;
   xp_mode: number;
   staff: number; // 0 none, 1 moderator, 2 administrator
@@ -90,11 +92,12 @@ export interface HsGroup {
   members: string[];
 }
 
-/** Items the activity logs name: the demo items the server has models for. */
-export const kHsItems: readonly { id: number; name: string }[] = [
-  { id: 4151, name: 'Frostbrand dagger' },
-  { id: 4153, name: 'Emberforged dagger' },
-];
+/** Items the activity logs name: drops and finds from the world's item catalogue. */
+const kLogItemIds = [4151, 4153, 1301, 4587, 1319, 1303, 2550, 1712, 1631, 1615, 4402, 4160, 4603, 2434, 453];
+export const kHsItems: readonly { id: number; name: string }[] = kLogItemIds.map((id) => ({ id, name: itemById(id)?.name ?? `Item ${id}` }));
+
+/** The classes the demo world's characters train as; the podium dresses players by theirs. */
+const kHsClasses = ['Ranger', 'Warden', 'Hexbinder', 'Alchemist', 'Bladesworn', 'Tidecaller'];
 
 const kBossNpcs: Readonly<Record<string, number>> = {
   'Ice Wyrm': 9101,
@@ -207,6 +210,7 @@ export function sampleHiscores(now: number, count = 72): HsWorld {
     const power = index === 0 ? 0.86 : index === 1 ? 0.3 : 0.12 + rng.next() * 0.88;
     const player: HsPlayer = {
       name,
+      className: index === 0 ? 'Ranger' : index === 1 ? 'Alchemist' : rng.pick(kHsClasses),
       game_mode: mode,
       xp_mode: rng.pick([0, 0, 0, 1, 2, 3, 3]),
       staff: index === 0 ? 0 : rng.next() < 0.06 ? rng.int(1, 2) : 0,
