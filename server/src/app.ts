@@ -9,6 +9,7 @@ import type { Feed } from './feed.js';
 import { Router } from './http.js';
 import { adminRoutes } from './routes/admin.js';
 import { authorizeRoutes } from './routes/authorize.js';
+import { contentRoutes } from './routes/content.js';
 import { coreRoutes } from './routes/core.js';
 import { friendsChatRoutes } from './routes/friendsChat.js';
 import { hiscoreRoutes } from './routes/hiscores.js';
@@ -26,7 +27,7 @@ import type { Store } from './stores/dataFile.js';
 export type { ServerOptions } from './state.js';
 
 // Answered at their path and under /api/ (the page in a browser calls them there).
-const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, modelRoutes, tradingPostRoutes, voteRoutes];
+const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, contentRoutes, modelRoutes, tradingPostRoutes, voteRoutes];
 // Answered at their path only; asked before the API routes.
 const kSiteRoutes: RouteModule[] = [feedRoutes, authorizeRoutes, wikiPictureRoutes, toplistRoutes];
 

@@ -2,6 +2,7 @@
 import { homedir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { kDefaultRedirectPort, kTreeRoot } from './paths.js';
+import { type HomeMode, kHomeModes } from './stores/content.js';
 
 export interface Args {
   port: number;
@@ -13,6 +14,7 @@ export interface Args {
   feedRate: number | null;
   launcherVersion: string | null;
   launcherPackage: string | null;
+  home: HomeMode; // how much of the home the server serves
   legacyStore: boolean; // only the older store catalogue
   chatIntervalMs: number; // how often the demo characters talk in friends chat
 }
@@ -28,6 +30,7 @@ export function parseArgs(argv: string[], env = process.env): Args {
     feedRate: null,
     launcherVersion: null,
     launcherPackage: null,
+    home: 'page',
     legacyStore: false,
     chatIntervalMs: 8_000,
   };
@@ -64,6 +67,13 @@ export function parseArgs(argv: string[], env = process.env): Args {
         break;
       }
       case '--launcher-package': args.launcherPackage = resolve(value()); break;
+      case '--home': {
+        const v = value();
+        const mode = kHomeModes.find((m) => m === v);
+        if (!mode) throw new Error('--home needs page, record or none');
+        args.home = mode;
+        break;
+      }
       case '--legacy-store': args.legacyStore = true; break;
       case '--chat-interval': {
         const seconds = Number(value());

@@ -12,7 +12,7 @@ async function main(): Promise<void> {
   try {
     args = parseArgs(process.argv.slice(2));
   } catch (e) {
-    process.stderr.write(`vexmoor demo server: ${(e as Error).message}\nusage: npm start -- --port N --data DIR [--ui DIR] [--runtime] [--redirect-port N] [--no-sample] [--feed-rate BYTES] [--launcher-version V [--launcher-package FILE]] [--chat-interval SECONDS] [--legacy-store]\n`);
+    process.stderr.write(`vexmoor demo server: ${(e as Error).message}\nusage: npm start -- --port N --data DIR [--ui DIR] [--runtime] [--redirect-port N] [--no-sample] [--feed-rate BYTES] [--launcher-version V [--launcher-package FILE]] [--chat-interval SECONDS] [--legacy-store] [--home page|record|none]\n`);
     process.exit(2);
   }
   const sampleUser = process.env.VEXMOOR_SAMPLE_USERNAME || 'Wrenna';
@@ -29,6 +29,7 @@ async function main(): Promise<void> {
       feedRate: args.feedRate,
       launcherVersion: args.launcherVersion,
       launcherPackage: args.launcherPackage,
+      homeContent: args.home,
       legacyStore: args.legacyStore,
       chatIntervalMs: args.chatIntervalMs,
       sampleAccount: args.sample ? { username: sampleUser, password: samplePassword } : null,

@@ -9,6 +9,7 @@ import { type LauncherRelease, launcherRelease } from './launcherFeed.js';
 import { kDefaultRedirectPort } from './paths.js';
 import { type SampleAccount, seedSampleAccount } from './sample.js';
 import { Accounts } from './stores/accounts.js';
+import { ContentStore, type HomeMode } from './stores/content.js';
 import { FriendsChat } from './stores/friendsChat.js';
 import { Hiscores } from './stores/hiscores.js';
 import { sampleHiscores } from './stores/hiscoresSample.js';
@@ -35,6 +36,7 @@ export interface ServerOptions {
   sampleAccount?: SampleAccount | null;
   legacyStore?: boolean; // offer only the older store catalogue (/auth/store)
   payments?: boolean; // takes payments (default); without, staff make test purchases
+  homeContent?: HomeMode; // how much of the home the server serves ('page' when absent)
   clock?: () => number;
   log?: (line: string) => void;
   chatIntervalMs?: number; // how often the demo characters talk in friends chat (8 s when absent)
@@ -59,6 +61,7 @@ export interface ServerState {
   readonly catalogue: Catalogue;
   readonly legacyStore: boolean;
   readonly payments: boolean;
+  readonly content: ContentStore; // content pages, news and their pictures
   readonly feed: Feed;
   readonly release: LauncherRelease | null; // the launcher version the launcher feed offers
   readonly feedRate: number | null;
@@ -106,6 +109,7 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
     catalogue: new Catalogue(wallet, clock(), clock),
     legacyStore: options.legacyStore ?? false,
     payments: options.payments ?? true,
+    content: new ContentStore(options.homeContent ?? 'page', clock(), clock),
     feed: new Feed('', options.clientDir, options.dataDir),
     release: launcherRelease(options.launcherVersion ?? null, options.launcherPackage ?? null),
     feedRate: options.feedRate ?? null,

@@ -1,11 +1,12 @@
 // Every game sprite the demo server draws, by id. A screen adds its own table here.
 import { kFriendsChatSprites } from './friendsChat.js';
 import { kHiscoresSprites } from './hiscores.js';
+import { kHomeSprites } from './home.js';
 import { kNavigationSprites } from './navigation.js';
 import { kStoreSprites } from './store.js';
 import type { SpriteTable } from './table.js';
 
-const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites];
+const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites, kHomeSprites];
 
 export function spritePng(id: string): Buffer | null {
   for (const table of kTables) {
