@@ -10,7 +10,10 @@ export function FeaturedEvent({ height }: { height?: number }) {
   const view = eventView(home?.event ?? null, (path) => serverAddress(info?.apiBase ?? "", path));
   const follow = () => (view.link ? page.followLink(view.link) : page.go("/news"));
   return (
-    <div class={`home-event${height === undefined ? " home-event-fill" : ""}`} style={height === undefined ? undefined : { height: `${height}px` }}>
+    <div
+      class={`home-event ${height === undefined ? "home-event-fill" : "home-event-sized"}`}
+      style={height === undefined ? undefined : { "--event-height": `${height}px` }}
+    >
       <img class="home-event-art smooth" src={view.picture} alt={view.alt} />
       <div class="home-event-row">
         {view.label !== "" && <span class="home-event-label bold orange">{view.label}</span>}
