@@ -49,7 +49,7 @@ afterAll(async () => {
 });
 
 const cardJson = { slot: 1, revealed: true, tier: "uncommon", title: "Emberglow cape", list_tokens: 1400, percent_off: 30, price_tokens: 980, cosmetic: { icon_url: "/c.png" } };
-const shop = (): MyShop => ({ endsAt: Date.now() + 3_600_000, cards: [shopCard({ slot: 0 }), shopCard(cardJson)] });
+const shop = (): MyShop => ({ endsAt: Date.now() + 3_590_000, cards: [shopCard({ slot: 0 }), shopCard(cardJson)] });
 
 describe("the shop's actions", () => {
   afterEach(() => core.page.dispose());
