@@ -10,7 +10,8 @@ export function chromiumMissing() {
   return existsSync(kChromium) ? null : `Chromium not found at ${kChromium}`;
 }
 
-export async function launchBrowser() {
+/** `args`: more Chromium flags, like the software WebGL of a test that draws in 3D. */
+export async function launchBrowser({ args = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "vexmoor-ui-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: kChromium,
@@ -24,6 +25,7 @@ export async function launchBrowser() {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...args,
     ],
     viewport: { width: 1280, height: 830 },
   });

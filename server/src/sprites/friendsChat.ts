@@ -7,7 +7,18 @@ import type { SpriteTable } from './table.js';
 const kCrown = ['.........', 'm...m...m', 'mm.mmm.mm', 'mnmmnmmnm', 'mmmmmmmmm', 'mrmmwmmrm', 'mmmmmmmmm', 'nnnnnnnnn'];
 
 // A small window with a play arrow: reading from the launcher.
-const kLauncherMark = ['kkkkkkkkk', 'kooooooook', 'kkkkkkkkk', 'kdddddddk', 'kddwdddk.', 'kddwwddk.', 'kddwwwdk.', 'kddwwddk.', 'kddwdddk.', 'kkkkkkkk.'].map((r) => r.slice(0, 9).padEnd(9, 'k'));
+const kLauncherMark = [
+  'kkkkkkkkkkk',
+  'koooooooook',
+  'kkkkkkkkkkk',
+  'kdddddddddk',
+  'kdddwdddddk',
+  'kdddwwddddk',
+  'kdddwwwdddk',
+  'kdddwwddddk',
+  'kdddwdddddk',
+  'kkkkkkkkkkk',
+];
 
 const kGem = ['.......', '..kkk..', '.kmwmk.', 'kmmmmnk', '.kmmnk.', '..kmk..', '...k...'];
 const kGemColours: Record<number, [number, number]> = {
@@ -44,7 +55,7 @@ function table(): Record<string, () => Buffer> {
   const sprites: Record<string, () => Buffer> = {
     '423-0': crown(0xd8d8e0, 0x80808a),
     '423-1': crown(0xffd040, 0x9a6a10),
-    '423-54': () => gridSprite(kLauncherMark, base, 2),
+    '423-54': () => gridSprite(kLauncherMark, base),
     '3105': () => gridSprite(kBubbles, base, 2),
   };
   for (const [tier, [main, dark]] of Object.entries(kGemColours)) {

@@ -5,6 +5,8 @@ import type { HttpAnswer, MockFlag } from "../../contract";
 import { mockFeatured, mockHome, mockHomePage, mockNews } from "./content";
 import { mockOffers, mockTrades } from "./market";
 import { mockVote } from "./vote";
+import { mockFriendsChat } from "./friends";
+import { mockHiscores } from "./hiscores";
 import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
 
 type Body = Record<string, unknown>;
@@ -24,7 +26,19 @@ const publicCall = (answer: Canned["answer"], pauseMs?: number): Canned => ({ au
 function routes(): Record<string, Canned> {
   // The canned account's two-factor state, so the panel can be tried end to end.
   const twofa = { enabled: false, backup_codes_left: 0, remembered_devices: 0 };
+  const hiscores = mockHiscores();
+  const chat = mockFriendsChat();
   return {
+    "GET /launcher/hiscores/meta": publicCall(() => hiscores.meta(), 150),
+    "GET /launcher/hiscores/board": publicCall((_b, q) => hiscores.board(q), 150),
+    "GET /launcher/hiscores/groups": publicCall((_b, q) => hiscores.groups(q), 150),
+    "GET /launcher/hiscores/player": publicCall((_b, q) => hiscores.player(q), 150),
+    "GET /launcher/hiscores/activity": publicCall((_b, q) => hiscores.activity(q), 150),
+    "GET /launcher/hiscores/group": publicCall((_b, q) => hiscores.group(q), 150),
+    "GET /auth/v2/fc/characters": account(() => chat.characters(), 150),
+    "GET /auth/v2/fc/messages": account((_b, q) => chat.messages(q), 100),
+    "POST /auth/v2/fc/send": account((b) => chat.send(b), 100),
+    "POST /auth/v2/fc/leave": account(() => chat.leave()),
     "GET /launcher/status": publicCall(() => ({ ...kMockStatus })),
     "GET /launcher/v2/home": publicCall(() => mockHome(), 150),
     "GET /launcher/news": publicCall(() => mockNews()),
@@ -74,7 +88,13 @@ export function cannedApi(flag: Exclude<MockFlag, false>): CannedApi {
       const given = body && typeof body === "object" ? (body as Body) : {};
       return (async () => {
         if (canned.pauseMs) await pause(canned.pauseMs);
-        return { status: 200, body: JSON.stringify(canned.answer(given, new URLSearchParams(search))) };
+        const answer = canned.answer(given, new URLSearchParams(search));
+        // A canned failure names its status in "mockStatus"; the rest is its body.
+        if (answer && typeof answer === "object" && typeof (answer as Body)["mockStatus"] === "number") {
+          const { mockStatus, ...failure } = answer as Body;
+          return { status: mockStatus as number, body: JSON.stringify(failure) };
+        }
+        return { status: 200, body: JSON.stringify(answer) };
       })();
     }
     // Full mock never reaches the server: a call with no canned answer is a feature this server lacks.
