@@ -2,6 +2,7 @@
 import { createApiClient } from "../api/client";
 import { withMock } from "../host/mock/mockHost";
 import { loadAccountData } from "../actions/account";
+import { startGfx } from "../actions/models";
 import { kHomeRefreshMs, loadHome } from "../actions/home";
 import { loadClientState, onClientExit, updateAtStart } from "../actions/client";
 import { checkLauncher, launcherProgress } from "../actions/launcherUpdate";
@@ -17,6 +18,7 @@ export async function startUp(page: Page, search: string = window.location.searc
   const host = withMock(page.host, info.mock, search);
   page.host = host;
   page.api = createApiClient(host.http);
+  startGfx(page, info.mock);
   const [session, settings] = await Promise.all([host.session(), settingsP]);
   store.update({ info, session, settings, booted: true });
 

@@ -1,5 +1,6 @@
 import type { NativeHost } from "../contract";
 import { createApiClient, type ApiClient } from "../api/client";
+import type { GfxServices } from "../gfx/services";
 import { localStore, type KeyStore } from "../host/storage";
 import { followLink, followTarget, routeFromHash, type Follow, type Target } from "./routes";
 import { initialState, type DialogOptions, type PageState } from "./state";
@@ -15,6 +16,8 @@ export interface Page {
   host: NativeHost;
   /** The page API client over the host; replaced along with it. */
   api: ApiClient;
+  /** The 3D models, item icons and turntable, one of each for the page's life; made at start (actions/models.ts). */
+  gfx: GfxServices | null;
   local: KeyStore;
   toaster: Toaster;
   text(key: string, values?: TextValues): string;
@@ -58,6 +61,7 @@ export function createPage(host: NativeHost, location: Location = window.locatio
     store,
     host,
     api: createApiClient(host.http),
+    gfx: null,
     local,
     toaster,
     text: (key, values) => lookupText(store.get().ui.strings, key, values),
@@ -80,6 +84,7 @@ export function createPage(host: NativeHost, location: Location = window.locatio
       for (const timer of timers) clearTimeout(timer);
       timers.clear();
       toaster.dispose();
+      page.gfx?.release();
     },
   };
   return page;

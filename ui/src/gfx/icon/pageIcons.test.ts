@@ -63,7 +63,9 @@ describe("the icon for the page", () => {
     let made = 0;
     const icons = new PageIcons({ models, runner: inThreadRunner(), toUrl: () => `blob:icon-${++made}`, log: (m) => logged.push(m) });
     const first = await Promise.all([icons.icon(1, true), icons.icon(1, true), icons.icon(1, false)]);
-    expect(first).toEqual(["blob:icon-1", "blob:icon-1", "blob:icon-2"]);
+    // The cropped and the whole icon are drawn side by side: either may be made first.
+    expect(first[0]).toBe(first[1]);
+    expect(new Set(first)).toEqual(new Set(["blob:icon-1", "blob:icon-2"]));
     expect(await icons.icon(2, false)).toBeNull();
     expect(await icons.icon(2, false)).toBeNull();
     expect(await icons.icon(3, true)).toBeNull();

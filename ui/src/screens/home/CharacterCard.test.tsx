@@ -2,6 +2,10 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { describe, expect, it } from "vitest";
+import { startGfx } from "../../actions/models";
+import { cube, hsl, modelJson } from "../../gfx/testModels";
+import type { ViewerOptions } from "../../gfx/view/viewer";
+import { until } from "../../testing/until";
 import { PageContext } from "../../shell/usePage";
 import { loadProfiles } from "../../actions/account";
 import { called, componentHarness } from "../../testing/testCore";
@@ -77,5 +81,42 @@ describe("character card", () => {
     expect(levels()).toEqual(["22", "19", "25", "30", "14", "41", "33", "561"]);
     expect(h.root.querySelector(".charcard-model img")?.getAttribute("alt")).toBe("Thistlewick, as created, without items");
     expect(h.root.querySelector(".charcard-model")?.getAttribute("aria-label")).toBe("Thistlewick in 3D, wearing their gear");
+  });
+
+  it("shows the chosen character in 3D with the card's view, and none without a chosen character", async () => {
+    const made: { options: ViewerOptions; model: unknown }[] = [];
+    const loadViewer = () =>
+      Promise.resolve({
+        createViewer: (canvas: HTMLCanvasElement, options: ViewerOptions) => ({
+          canvas,
+          async setModel(model: unknown) {
+            made.push({ options, model });
+            options.onDrawn?.();
+          },
+          release() {},
+        }),
+      }) as never;
+    startGfx(h.core.page, false, { webGl: () => true, loadViewer });
+    h.api.routes.set("GET /auth/v2/model/character/thistle_w", () => ({ json: { ...modelJson(cube(10, hsl(1, 2, 3))), kind: "character" } }));
+    await mountWith([]);
+    expect(h.root.querySelector("canvas")).toBeNull();
+    expect(h.api.hits.filter((hit) => hit.path.includes("/model/"))).toEqual([]);
+
+    // The server has no model of the first character: its figure stays.
+    await mountWith([wrenna, thistle]);
+    await until(() => h.api.hits.some((hit) => hit.path === "/auth/v2/model/character/Wrenna"), "Wrenna's model asked for");
+    expect(h.root.querySelector("canvas.shown")).toBeNull();
+
+    const select = h.root.querySelector("select") as HTMLSelectElement;
+    await act(async () => {
+      select.value = "thistle_w";
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await until(() => h.root.querySelector("canvas.shown") !== null, "the character drawn");
+    const canvas = h.root.querySelector("canvas") as HTMLCanvasElement;
+    expect(made[0].options).toMatchObject({ spin: true, pitch: 6, fill: 0.95, zoom: 1.1 });
+    expect(canvas.getAttribute("title")).toBe("Drag to turn, scroll to zoom, double-click to reset");
+    expect(canvas.getAttribute("aria-label")).toBe("Thistlewick in 3D, wearing their gear");
+    expect(h.root.querySelector(".model-view-placeholder.gone img")?.getAttribute("alt")).toBe("Thistlewick, as created, without items");
   });
 });

@@ -1,6 +1,8 @@
 import { groupNumber } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
 import { chooseProfile } from "../../actions/account";
+import { kCharacterView } from "../../actions/models";
+import { ModelView } from "../../components/ModelView";
 import { characterCard } from "./character";
 import "./CharacterCard.css";
 
@@ -12,9 +14,11 @@ export function CharacterCard() {
 
   return (
     <div class="panel charcard">
-      {/* The 3D view takes this slot once models are drawn; until then the base figure stands in. */}
+      {/* The chosen character in 3D over the base figure, which stands in until it is drawn. */}
       <div class="slot charcard-model" role="group" aria-label={card.modelLabel}>
-        <img class="pixel charcard-figure" src="/assets/art/char_base.png" alt={card.pictureAlt} width={64} height={128} />
+        <ModelView class="charcard-3d" model={state.profile === null ? null : { character: state.profile }} kind={kCharacterView} label={card.modelLabel}>
+          <img class="pixel charcard-figure" src="/assets/art/char_base.png" alt={card.pictureAlt} width={64} height={128} />
+        </ModelView>
       </div>
       <div class="charcard-side">
         <div class="charcard-head">
