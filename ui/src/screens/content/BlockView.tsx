@@ -8,7 +8,7 @@ import { PlayPanel } from "../play/PlayPanel";
 import { panelBlocks, readBlock, type Block, type PanelBlock } from "./blocks";
 import { CountdownView } from "./CountdownBlockView";
 import { ImageView } from "./ImageBlockView";
-import { ModelView } from "./ModelBlockView";
+import { ModelBlockView } from "./ModelBlockView";
 import { NewsView } from "./NewsBlockView";
 import { ProductsView } from "./ProductsBlockView";
 import { ButtonView, DividerView, HeadingView, SpacerView, StatusView, TextView } from "./simpleBlocks";
@@ -69,7 +69,7 @@ export function BlockView({ block }: { block: Block }) {
     case "tradingpost":
       return <TradingPostView block={block} />;
     case "model":
-      return <ModelView block={block} />;
+      return <ModelBlockView block={block} />;
     case "spacer":
       return <SpacerView height={block.height} />;
     case "divider":

@@ -1,14 +1,26 @@
+import { blockView, type ModelRequest } from "../../actions/models";
+import { ModelView } from "../../components/ModelView";
 import { usePageState } from "../../shell/usePage";
 import type { ModelBlock } from "./blocks";
 
 /** A 3D model of an item, an npc or the chosen character; the placeholder stays until it is drawn. */
-export function ModelView({ block }: { block: ModelBlock }) {
+export function ModelBlockView({ block }: { block: ModelBlock }) {
   const { profile } = usePageState();
-  const placeholder = block.kind === "character" && profile === null ? "Your character, in 3D" : "3D model";
+  const character = block.kind === "character";
+  const request: ModelRequest | null = character
+    ? profile !== null
+      ? { character: profile }
+      : null
+    : block.kind !== "character" && block.modelId !== null
+      ? { kind: block.kind, id: block.modelId }
+      : null;
+  const placeholder = character && profile === null ? "Your character, in 3D" : "3D model";
   return (
     <figure class="blk-model">
       <div class="slot blk-model-slot" style={{ height: `${block.height}px` }}>
-        <span class="blk-model-placeholder muted">{placeholder}</span>
+        <ModelView model={request} kind={blockView(block.spin, character)} label={block.label || "3D model"} class="blk-model-view">
+          <span class="blk-model-placeholder muted">{placeholder}</span>
+        </ModelView>
       </div>
       {block.label !== "" && <figcaption class="blk-model-label muted">{block.label}</figcaption>}
     </figure>
