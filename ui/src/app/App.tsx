@@ -12,6 +12,8 @@ import { VoteScreen } from "../screens/vote/VoteScreen";
 import { Placeholder } from "../screens/Placeholder";
 import { SignInScreen } from "../screens/signin/SignInScreen";
 import { SettingsScreen } from "../screens/settings/SettingsScreen";
+import { StoreScreen } from "../screens/store/StoreScreen";
+import { ProductPicturesProvider } from "../screens/store/pictureContext";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
 import { screenFor, type ScreenId } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
@@ -37,6 +39,7 @@ function Main({ route }: { route: string }) {
   const screen = screenFor(route);
   if (screen.id === "home") return <HomeScreen />;
   if (screen.id === "settings") return <SettingsScreen />;
+  if (screen.id === "store") return <StoreScreen />;
   if (screen.id === "hiscores") return <HiscoresScreen />;
   if (screen.id === "friends") return <FriendsScreen />;
   if (screen.id === "news") return <NewsScreen />;
@@ -65,7 +68,9 @@ export function App() {
     <div class="frame">
       <TitleBar />
       <div class="body">
-        <Body />
+        <ProductPicturesProvider>
+          <Body />
+        </ProductPicturesProvider>
       </div>
       <Dialog />
       <LauncherOverlay />
