@@ -41,7 +41,7 @@ function bodyParts(look: BodyLook): Record<Part, Mesh> {
   };
 }
 
-// How a worn item sits: the size it is scaled to (its largest extent across, or its height
+// How a worn item sits: the size it is scaled to (its width from side to side, or its height
 // for long things) and where its box goes.
 interface Fit {
   size: number;
@@ -56,9 +56,9 @@ interface Fit {
 }
 
 const kHeadFits: Partial<Record<ItemShape, Fit>> = {
-  helm: { size: 46, by: 'width', at: [0, -160, 0], anchor: 'bottom', covers: ['hair'] },
-  crown: { size: 40, by: 'width', at: [0, -190, 0], anchor: 'bottom' },
-  hat: { size: 84, by: 'width', at: [0, -188, 0], anchor: 'bottom', covers: ['hair'] },
+  helm: { size: 60, by: 'width', at: [0, -158, 0], anchor: 'bottom', covers: ['hair'] },
+  crown: { size: 52, by: 'width', at: [0, -188, 0], anchor: 'bottom' },
+  hat: { size: 104, by: 'width', at: [0, -186, 0], anchor: 'bottom', covers: ['hair'] },
 };
 
 const kWeaponLength: Partial<Record<ItemShape, number>> = { dagger: 48, sword: 96, whip: 60, bow: 120, staff: 190, trident: 190, pickaxe: 70, hatchet: 60, rod: 170 };
@@ -92,7 +92,7 @@ function fitFor(item: DemoItem, slot: WornSlot): Fit | null {
 function place(mesh: Mesh, fit: Fit): Mesh {
   if (fit.turnY) mesh.rotate('y', fit.turnY);
   const { min, max } = mesh.bounds();
-  const extent = fit.by === 'width' ? Math.max(max[0] - min[0], max[2] - min[2]) : max[1] - min[1];
+  const extent = fit.by === 'width' ? max[0] - min[0] : max[1] - min[1];
   const s = fit.size / extent;
   mesh.move(-(min[0] + max[0]) / 2, 0, -(min[2] + max[2]) / 2).scale(s);
   if (fit.turnX) mesh.rotate('x', fit.turnX);
