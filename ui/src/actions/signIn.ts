@@ -4,6 +4,7 @@ import { visitExtras } from "../host/webClient";
 import { failureText } from "../shell/format";
 import type { Page } from "../shell/page";
 import { asAccount, loadAccountData } from "./account";
+import { loadStore } from "./store";
 import { thisDeviceLabel } from "./deviceLabel";
 import { storeDeviceTrust } from "./deviceTrust";
 
@@ -35,6 +36,7 @@ export async function afterAccountCall(page: Page, answer: AccountAuthAnswer): P
   await reloadSession(page, account.username || null);
   page.store.update({ account });
   await loadAccountData(page);
+  void loadStore(page);
   if (answer.twofa_enabled === true) {
     await continueToGame(page);
     return;
@@ -56,6 +58,7 @@ export async function discordSignIn(page: Page): Promise<void> {
     await page.host.signIn((url) => page.store.update({ signInUrl: url }));
     await reloadSession(page, null);
     await loadAccountData(page);
+    void loadStore(page);
   } catch (e) {
     page.store.update({ signInError: failureText(e) });
   } finally {

@@ -2,6 +2,7 @@
 import { createApiClient } from "../api/client";
 import { withMock } from "../host/mock/mockHost";
 import { loadAccountData } from "../actions/account";
+import { loadStore } from "../actions/store";
 import { startGfx } from "../actions/models";
 import { kHomeRefreshMs, loadHome } from "../actions/home";
 import { loadClientState, onClientExit, updateAtStart } from "../actions/client";
@@ -30,8 +31,12 @@ export async function startUp(page: Page, search: string = window.location.searc
 
   pollWorld(page);
   void loadUiConfig(page);
-  if (session.signedIn) void loadAccountData(page);
-  else void loadHome(page);
+  // The store after the profiles (the older catalogue belongs to the account); signed out, the public one.
+  if (session.signedIn) void loadAccountData(page).then(() => loadStore(page));
+  else {
+    void loadHome(page);
+    void loadStore(page);
+  }
 
   void checkLauncher(page, true);
   void loadClientState(page).then(() => updateAtStart(page));
