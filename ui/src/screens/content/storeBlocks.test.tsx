@@ -21,6 +21,54 @@ async function mountBlocks(...blocks: unknown[]) {
   });
 }
 
+const product = (id: string, extra: Record<string, unknown> = {}) => ({ id, title: `The ${id}`, category: "pets", price_tokens: 100, ...extra });
+const kStore = {
+  categories: [{ id: "pets", name: "Pets" }, { id: "cosmetics", name: "Cosmetics" }],
+  products: [
+    product("lantern", { featured: true, tag: "Limited" }),
+    product("pup"),
+    product("cloak", { category: "cosmetics", price_tokens: 600, price_now_tokens: 450, sale_price_tokens: 450, percent_off: 25 }),
+    product("crown", { featured: true, category: "cosmetics" }),
+  ],
+};
+const cardTitles = (root: HTMLElement) => [...root.querySelectorAll(".blk-product-title")].map((e) => e.textContent);
+
+describe("the products block", () => {
+  it.each<[string, Record<string, unknown>, string[]]>([
+    ["picked by id in the block's order, unknown ids left out", { mode: "pick", ids: ["cloak", "gone", "pup"] }, ["The cloak", "The pup"]],
+    ["of a category", { mode: "category", category: "cosmetics" }, ["The cloak", "The crown"]],
+    ["the featured ones otherwise", { mode: "newest" }, ["The lantern", "The crown"]],
+    ["at most the limit", { mode: "category", category: "pets", limit: 1 }, ["The lantern"]],
+  ])("shows products %s", async (_name, fields, titles) => {
+    h.api.routes.set("GET /launcher/v2/store", () => ({ json: kStore }));
+    await mountBlocks({ id: "p", type: "products", ...fields });
+    await until(() => cardTitles(h.root).length > 0, "the cards");
+    expect(cardTitles(h.root)).toEqual(titles);
+  });
+
+  it("marks a card with its tag and discount, and a click opens the product in the store", async () => {
+    h.api.routes.set("GET /launcher/v2/store", () => ({ json: kStore }));
+    await mountBlocks({ id: "p", type: "products", mode: "pick", ids: ["lantern", "cloak"], columns: 2 });
+    await until(() => cardTitles(h.root).length === 2, "the cards");
+    expect([...h.root.querySelectorAll(".blk-chip")].map((c) => c.textContent)).toEqual(["Limited", "-25%"]);
+    expect(h.root.querySelector(".blk-cards")?.getAttribute("style")).toContain("--columns: 2");
+    await act(async () => (h.root.querySelectorAll(".blk-product")[1] as HTMLButtonElement).click());
+    expect(h.core.page.store.get().route).toBe("/store/item/cloak");
+  });
+
+  it("waits for the store, shows its failure, and says when nothing matches", async () => {
+    h.api.routes.set("GET /launcher/v2/store", () => ({ status: 503, json: { error: "The store is being restocked." } }));
+    await mountBlocks({ id: "p", type: "products", mode: "category", category: "mounts" });
+    expect(h.root.querySelector(".blk-products p")?.textContent).toBe("Loading the store...");
+    await until(() => h.root.textContent?.includes("The store is being restocked.") === true, "the failure");
+    h.api.routes.set("GET /launcher/v2/store", () => ({ json: kStore }));
+    await act(async () => render(null, h.root));
+    h.core.page.store.update({ store: null });
+    await mountBlocks({ id: "p", type: "products", mode: "category", category: "mounts" });
+    await until(() => h.root.textContent?.includes("Nothing in the store here right now.") === true, "the empty note");
+  });
+});
+
 const kPacks = [1, 2, 3, 4].map((n) => ({ id: n, tokens: 500 * n, bonus_tokens: 0, price_cents: 499 * n }));
 
 describe("the token packs block", () => {

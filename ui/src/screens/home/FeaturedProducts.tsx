@@ -1,16 +1,20 @@
+import type { Product } from "../../api/storeCatalogue";
 import { usePage, usePageState } from "../../shell/usePage";
 import { useClock } from "../content/useClock";
-import { featuredCards, saleChipText } from "./homeRules";
+import { ProductCard } from "../store/ProductCard";
+import { FeaturedPackCard } from "../tokens/PackCard";
+import { featuredCards, featuredColumns, saleChipText } from "./homeRules";
 import "./home.css";
 
-/** The featured store products (or token packs) of the home, with the sale chip. */
+/** The home's featured store products, or its featured token packs, under a heading with the sale chip. */
 export function FeaturedProducts({ title = "", count = 4 }: { title?: string; count?: number }) {
   const page = usePage();
   const { home, store } = usePageState();
-  const now = useClock(60_000);
+  const now = useClock(1000);
   const packs = home?.featuredPacks ?? null;
   const sale = home?.sale ?? null;
   const cards = packs ? [] : featuredCards(home?.featured ?? [], store?.products ?? null, count);
+  const open = (product: Product) => page.go(`/store/item/${encodeURIComponent(String(product.id))}`);
   return (
     <section class="home-featured">
       <div class="home-featured-head">
@@ -31,7 +35,19 @@ export function FeaturedProducts({ title = "", count = 4 }: { title?: string; co
           </button>
         )}
       </div>
-      <ul>{cards.map((c) => <li key={String(c.product.id)}>{c.product.title}</li>)}</ul>
+      {packs ? (
+        <div class="home-cards" style={{ "--columns": 3 }}>
+          {packs.packs.map((pack, i) => (
+            <FeaturedPackCard key={String(pack.id)} pack={pack} index={i} payments={packs.payments} />
+          ))}
+        </div>
+      ) : (
+        <div class="home-cards" style={{ "--columns": featuredColumns(cards.length) }}>
+          {cards.map((card) => (
+            <ProductCard key={String(card.product.id)} product={{ ...card.product, tag: card.tag }} now={now} slot={160} onOpen={() => open(card.product)} />
+          ))}
+        </div>
+      )}
     </section>
   );
 }
