@@ -7,6 +7,7 @@ import { mockOffers, mockTrades } from "./market";
 import { mockVote } from "./vote";
 import { mockFriendsChat } from "./friends";
 import { mockHiscores } from "./hiscores";
+import { mockStore } from "./store";
 import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
 
 type Body = Record<string, unknown>;
@@ -28,6 +29,7 @@ function routes(): Record<string, Canned> {
   const twofa = { enabled: false, backup_codes_left: 0, remembered_devices: 0 };
   const hiscores = mockHiscores();
   const chat = mockFriendsChat();
+  const store = mockStore({ tokens: kMockWallet.tokens, paidTokens: kMockWallet.paid_tokens });
   return {
     "GET /launcher/hiscores/meta": publicCall(() => hiscores.meta(), 150),
     "GET /launcher/hiscores/board": publicCall((_b, q) => hiscores.board(q), 150),
@@ -40,6 +42,8 @@ function routes(): Record<string, Canned> {
     "POST /auth/v2/fc/send": account((b) => chat.send(b), 100),
     "POST /auth/v2/fc/leave": account(() => chat.leave()),
     "GET /launcher/status": publicCall(() => ({ ...kMockStatus })),
+    "GET /launcher/v2/store": publicCall(() => store.catalogue(), 150),
+    "POST /auth/v2/store/buy": account((b) => store.buy(b), 300),
     "GET /launcher/v2/home": publicCall(() => mockHome(), 150),
     "GET /launcher/news": publicCall(() => mockNews()),
     "GET /launcher/featured": publicCall(() => mockFeatured()),
