@@ -30,8 +30,10 @@ describe('page and core calls', () => {
     assert.equal(direct.json.oauth_enabled, true);
     assert.match(direct.json.discord_client_id, /^\d+$/);
     assert.equal(direct.json.redirect_uri, 'http://127.0.0.1:47813/callback');
+    assert.equal(direct.json.authorize_url, `${s.base}/oauth2/authorize`);
     const page = await s.call('GET', '/api/launcher/config');
     assert.equal(page.json.redirect_uri, `${s.base}/`);
+    assert.equal(page.json.authorize_url, `${s.base}/oauth2/authorize`);
     const port = new URL(s.base).port;
     const cases: [string, string][] = [
       [`localhost:${port}`, `http://localhost:${port}/`],
@@ -41,6 +43,8 @@ describe('page and core calls', () => {
     for (const [host, want] of cases) {
       const r = await rawGet(s.base, '/api/launcher/config', host);
       assert.equal(JSON.parse(r).redirect_uri, want, host);
+      // The stand-in on the page's own origin, so that the page's storage is there on the way back.
+      assert.equal(JSON.parse(r).authorize_url, `${want}oauth2/authorize`, host);
     }
   });
 

@@ -44,12 +44,13 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       await page.screenshot({ path: join(kShots, "account-recovery-codes-1280x830.png") });
       await page.getByRole("button", { name: "I have saved them" }).click();
 
-      // Not yet protected: the page says so, and the creator question waits its turn.
-      await dialog("Secure your account").waitFor();
-      await dialog("Secure your account").getByRole("button", { name: "Set up now" }).click();
+      // Not yet protected: "Secure your account" opens, and the creator question, once the
+      // account's data is in, takes its place (one dialog at a time, the newest shown).
       await dialog("Got a creator code?").waitFor();
-      assert.equal(await page.evaluate(() => location.hash), "#/settings");
+      assert.equal(await dialog("Secure your account").count(), 0);
       await dialog("Got a creator code?").getByRole("button", { name: "Skip" }).click();
+      await page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: "Settings" }).click();
+      assert.equal(await page.evaluate(() => location.hash), "#/settings");
 
       // Two-factor on with a code from the server's secret.
       await page.getByRole("button", { name: "Set up" }).click();
@@ -57,7 +58,9 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       const secret = await page.locator(".twofa-secret").innerText();
       assert.match(secret, /^([A-Z2-7]{4} )*[A-Z2-7]{1,4}$/);
       await page.screenshot({ path: join(kShots, "settings-twofa-setup-1280x830.png") });
-      await page.getByLabel("Code from your authenticator app").fill(totp(secret, stepNow()));
+      // Typed as a player types it off a phone: three digits, a space, three digits.
+      const first = totp(secret, stepNow());
+      await page.getByLabel("Code from your authenticator app").pressSequentially(`${first.slice(0, 3)} ${first.slice(3)}`);
       await page.getByRole("button", { name: "Turn on" }).click();
       await page.getByText("Two-factor authentication is on.").waitFor();
       const backup = await page.locator(".twofa .codes li").allInnerTexts();
@@ -84,7 +87,8 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       await page.getByRole("button", { name: "Sign in" }).click();
       await page.getByText("Enter the 6-digit code from your authenticator app.", { exact: true }).first().waitFor();
       const code = totp(secret, stepNow() + 1);
-      await page.getByLabel("Authenticator code").fill(code);
+      await page.getByLabel("Authenticator code").pressSequentially(`${code.slice(0, 3)} ${code.slice(3)}`);
+      assert.equal(await page.getByLabel("Authenticator code").inputValue(), `${code.slice(0, 3)} ${code.slice(3)}`);
       await page.getByRole("button", { name: "Sign in" }).click();
       await page.locator(".world").waitFor();
       assert.equal(await page.evaluate(() => location.hash), "#/home");

@@ -246,6 +246,25 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     }
   });
 
+  test("after a mouse click on Play Now, Enter in the visuals dialog plays", async () => {
+    world = { players: 12, reboot_seconds: null };
+    const { page, errors } = await open();
+    try {
+      await page.getByText("Update v1.5.0 installs when you press Play").waitFor();
+      await page.locator(".btn-play").click();
+      await page.getByRole("dialog", { name: "Choose your visuals" }).waitFor();
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => window.__core.play);
+      assert.equal(await page.getByRole("dialog", { name: "Choose your visuals" }).count(), 0);
+      assert.equal(await page.locator(".btn-play").innerText(), "Starting");
+      await page.evaluate(() => window.__finishPlay());
+      await page.locator(".playpanel-line", { hasText: "Started." }).waitFor();
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   test("a new launcher installs at once over the whole window; a failure says so and offers it in the header, one install at a time", async () => {
     world = { players: 12, reboot_seconds: null };
     const { page } = await open(() => {

@@ -15,6 +15,9 @@ export function coreRoutes(state: ServerState, router: Router): void {
     discord_client_id: kDiscordClientId,
     // The browser host comes back to the page itself; the launcher to its loopback listener.
     redirect_uri: ctx.viaApiPrefix ? `${pageOrigin(state, ctx.req)}/` : state.redirect,
+    // Our stand-in for Discord's authorize page. The page in a browser has no launcher option
+    // to name it, so it takes it from here; a real server sends none and Discord's is used.
+    authorize_url: `${ctx.viaApiPrefix ? pageOrigin(state, ctx.req) : state.address.base}/oauth2/authorize`,
   }));
 
   router.post('/auth/discord/exchange', async (ctx) => {

@@ -122,10 +122,14 @@ describe("the creator code question", () => {
     expect(core.page.store.get().dialog).toBeNull();
   });
 
-  it("sends the trimmed code, toasts the answer, and asks again with the failure", async () => {
+  // The failure starts the question again as one sentence: a full stop only where it lacks one.
+  it.each([
+    ["without a full stop", "there is no creator with that code"],
+    ["with its own full stop", "There is no creator with that code."],
+  ])("sends the trimmed code, toasts the answer, and asks again with a failure %s", async (_name, error) => {
     api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
     api.routes.set("POST /auth/v2/creator-code", (body) =>
-      (body as { code: string }).code === "EMBER" ? { json: {} } : { status: 400, json: { error: "there is no creator with that code" } },
+      (body as { code: string }).code === "EMBER" ? { json: {} } : { status: 400, json: { error } },
     );
     await askCreatorCode(core.page);
     press("onConfirm", "  NOPE ");
@@ -137,15 +141,10 @@ describe("the creator code question", () => {
     expect(api.hits.filter((h) => h.method === "POST").map((h) => h.body)).toEqual([{ code: "NOPE" }, { code: "EMBER" }]);
   });
 
-  it("waits for an open dialog to close", async () => {
+  it("takes the place of an open dialog", async () => {
     api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
     core.page.openDialog({ title: "Secure your account", body: "" });
-    const asked = askCreatorCode(core.page);
-    // The server has answered that the account may be asked, and the page acted on it.
-    await core.settled();
-    expect(core.page.store.get().dialog?.title).toBe("Secure your account");
-    core.page.closeDialog();
-    await asked;
+    await askCreatorCode(core.page);
     expect(core.page.store.get().dialog?.title).toBe("Got a creator code?");
   });
 });

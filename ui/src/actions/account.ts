@@ -2,7 +2,7 @@
 // balance, the choice of character, the creator code question, linking a character.
 import { ApiError } from "../api/apiError";
 import { claimCreatorCode, creatorCode, linkCode, profiles } from "../api/accountCalls";
-import { failureText, upperFirst } from "../shell/format";
+import { asSentence, failureText } from "../shell/format";
 import type { Page } from "../shell/page";
 import type { Account } from "../shell/state";
 import { sessionEnded } from "./session";
@@ -86,19 +86,6 @@ export function chooseProfile(page: Page, login: string): void {
   page.host.saveLastProfile(login).catch((e) => console.warn("Last character not saved:", failureText(e)));
 }
 
-// The page shows one dialog at a time: a question that comes up while
-// another dialog is open waits for it to close.
-function dialogClosed(page: Page): Promise<void> {
-  if (page.store.get().dialog === null) return Promise.resolve();
-  return new Promise((resolve) => {
-    const stop = page.store.subscribe((s) => {
-      if (s.dialog !== null) return;
-      stop();
-      resolve();
-    });
-  });
-}
-
 const creatorMarker = (id: number | string) => `vexmoor.creatorAsked.${id}`;
 
 const kCreatorBody =
@@ -120,11 +107,11 @@ export async function askCreatorCode(page: Page, failure?: string): Promise<void
     }
     if (!answer || answer["eligible"] !== true) return;
   }
-  await dialogClosed(page);
+  // One dialog at a time: the question takes the place of any dialog open now.
   page.local.set(marker, "1");
   page.openDialog({
     title: "Got a creator code?",
-    body: failure === undefined ? kCreatorBody : `${upperFirst(failure)}.\n\n${kCreatorBody}`,
+    body: failure === undefined ? kCreatorBody : `${asSentence(failure)}\n\n${kCreatorBody}`,
     input: { placeholder: "Creator code", maxLength: 24 },
     confirm: "Add code",
     cancel: "Skip",

@@ -9,7 +9,11 @@ export interface BrowserEnv {
   replacePage(url: string): void;
   /** Rewrites the address bar without loading. */
   replaceAddress(url: string): void;
-  openTab(url: string): void;
+  /**
+   * Opens an address in a new tab, which cannot reach this page. With `withSession` the tab
+   * starts with a copy of this tab's session storage, as a sign-in that comes back there needs.
+   */
+  openTab(url: string, withSession?: boolean): void;
   local: KeyStore;
   session: KeyStore;
   log(message: string, error?: unknown): void;
@@ -28,8 +32,15 @@ export function realBrowserEnv(): BrowserEnv {
     address: () => window.location.href,
     replacePage: (url) => window.location.replace(url),
     replaceAddress: (url) => window.history.replaceState(window.history.state, "", url),
-    openTab: (url) => {
-      window.open(url, "_blank", "noopener");
+    openTab: (url, withSession = false) => {
+      if (!withSession) {
+        window.open(url, "_blank", "noopener");
+        return;
+      }
+      // A tab opened with "noopener" starts with empty session storage; this one gets a
+      // copy, and loses its way back to this page at once, as "noopener" would.
+      const tab = window.open(url, "_blank");
+      if (tab) tab.opener = null;
     },
     local: localStore(),
     session: sessionStore(),

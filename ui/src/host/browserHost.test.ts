@@ -55,7 +55,7 @@ function memory() {
 function env(address = `${base}/`) {
   const local = memory();
   const session = memory();
-  const events = { tabs: [] as string[], replacedPage: [] as string[], replacedAddress: [] as string[], logs: [] as string[] };
+  const events = { tabs: [] as string[], tabsWithSession: [] as string[], replacedPage: [] as string[], replacedAddress: [] as string[], logs: [] as string[] };
   let here = address;
   const e: BrowserEnv = {
     fetch: (input, init) => fetch(input, init),
@@ -65,7 +65,10 @@ function env(address = `${base}/`) {
       events.replacedAddress.push(url);
       here = new URL(url, here).toString();
     },
-    openTab: (url) => events.tabs.push(url),
+    openTab: (url, withSession) => {
+      events.tabs.push(url);
+      if (withSession) events.tabsWithSession.push(url);
+    },
     local: local.store,
     session: session.store,
     log: (message) => events.logs.push(message),
@@ -265,6 +268,8 @@ describe("browser host Discord sign-in", () => {
     await new Promise((r) => setTimeout(r, 20));
     expect(done).toBe(false);
     expect(t.events.tabs).toEqual(urls);
+    // The tab Discord returns to must find the verifier in its session storage.
+    expect(t.events.tabsWithSession).toEqual(urls);
     const url = new URL(urls[0] ?? "");
     expect(`${url.origin}${url.pathname}`).toBe("https://discord.com/oauth2/authorize");
     expect([...url.searchParams.keys()]).toEqual(["client_id", "response_type", "scope", "redirect_uri", "state", "code_challenge", "code_challenge_method"]);
@@ -282,6 +287,27 @@ describe("browser host Discord sign-in", () => {
   ])("refuses when the server has Discord sign-in %s", async (_name, config) => {
     replies.set("GET /api/launcher/config", { body: config });
     await expect(createBrowserHost(env().env).signIn(() => {})).rejects.toThrow("Discord sign-in is not set up on the server.");
+  });
+
+  // A demo server names its stand-in for Discord's page; a real server names none.
+  it.each([
+    ["none", undefined, "https://discord.com/oauth2/authorize"],
+    ["a stand-in on the page's own origin", "OWN/oauth2/authorize", "OWN/oauth2/authorize"],
+    ["an https address", "https://auth.example/oauth2/authorize", "https://auth.example/oauth2/authorize"],
+    ["plain http elsewhere", "http://auth.example/oauth2/authorize", "https://discord.com/oauth2/authorize"],
+    ["a javascript address", "javascript:alert(1)", "https://discord.com/oauth2/authorize"],
+    ["an address with its own query", "https://auth.example/oauth2/authorize?client_id=evil", "https://discord.com/oauth2/authorize"],
+    ["not text", 42, "https://discord.com/oauth2/authorize"],
+  ])("opens the authorize page the server names: %s", async (_name, named, expected) => {
+    // The page's own origin is known once the test server listens.
+    const own = (v: unknown) => (typeof v === "string" ? v.replace("OWN", base) : v);
+    replies.set("GET /api/launcher/config", { body: { oauth_enabled: true, discord_client_id: "123", redirect_uri: `${base}/`, authorize_url: own(named) } });
+    const t = env();
+    void createBrowserHost(t.env).signIn(() => {});
+    await vi.waitFor(() => expect(t.events.tabs).toHaveLength(1));
+    const url = new URL(t.events.tabs[0] ?? "");
+    expect(`${url.origin}${url.pathname}`).toBe(own(expected));
+    expect(url.searchParams.get("client_id")).toBe("123");
   });
 
   const returning = (state: string) => {

@@ -1,7 +1,7 @@
 import type { AccountAuthAnswer, AppInfo, ClientState, DiscordAccount, HttpAnswer, JsonObject, NativeHost, SessionInfo } from "../contract";
 import type { BrowserEnv } from "./browserEnv";
 import { mockFlagFromQuery } from "./mockFlag";
-import { authorizeUrl, codeChallenge, randomToken } from "./pkce";
+import { authorizeUrl, codeChallenge, configuredAuthorize, randomToken } from "./pkce";
 import { parseProperties } from "./properties";
 import { settingsFromText } from "./settings";
 import { readJson } from "./storage";
@@ -148,9 +148,11 @@ export function createBrowserHost(env: BrowserEnv): NativeHost {
       const verifier = randomToken(64);
       const state = randomToken(24);
       env.session.set(kKeys.pkce, JSON.stringify({ state, verifier, redirect }));
-      const address = authorizeUrl({ clientId, redirectUri: redirect, state, challenge: await codeChallenge(verifier) });
+      const endpoint = configuredAuthorize(config["authorize_url"], env.address()) ?? undefined;
+      const address = authorizeUrl({ clientId, redirectUri: redirect, state, challenge: await codeChallenge(verifier), endpoint });
       onUrl(address);
-      env.openTab(address);
+      // Discord sends the player back to this page in that tab, which needs the verifier.
+      env.openTab(address, true);
       return never<DiscordAccount>();
     },
 

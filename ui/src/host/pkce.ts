@@ -17,11 +17,31 @@ export async function codeChallenge(verifier: string): Promise<string> {
 
 export const kDiscordAuthorize = "https://discord.com/oauth2/authorize";
 
+/**
+ * The authorize page the server's configuration names instead of Discord's (a stand-in
+ * on a demo server): an https address, or one on the page's own origin; null otherwise,
+ * and then Discord's is used. Anything else could send the player's browser anywhere.
+ */
+export function configuredAuthorize(value: unknown, pageAddress: string): string | null {
+  if (typeof value !== "string" || value === "") return null;
+  let url: URL;
+  try {
+    url = new URL(value);
+  } catch {
+    return null;
+  }
+  if (url.username !== "" || url.password !== "" || url.search !== "" || url.hash !== "") return null;
+  const own = url.protocol === "http:" && url.origin === new URL(pageAddress).origin;
+  return url.protocol === "https:" || own ? url.toString() : null;
+}
+
 export function authorizeUrl(p: {
   clientId: string;
   redirectUri: string;
   state: string;
   challenge: string;
+  /** Discord's authorize page unless the server names a stand-in. */
+  endpoint?: string;
 }): string {
   const query = [
     ["client_id", p.clientId],
@@ -34,5 +54,5 @@ export function authorizeUrl(p: {
   ]
     .map(([k, v]) => `${k}=${encodeURIComponent(v)}`)
     .join("&");
-  return `${kDiscordAuthorize}?${query}`;
+  return `${p.endpoint ?? kDiscordAuthorize}?${query}`;
 }

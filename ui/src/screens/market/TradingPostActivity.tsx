@@ -1,11 +1,11 @@
-import { useState } from "preact/hooks";
+import { useMemo, useState } from "preact/hooks";
 import { tradingPostRecent, type Trade } from "../../api/tradingPostCalls";
 import { failureText } from "../../shell/format";
 import { serverAddress } from "../../shell/navIcons";
 import { usePage, usePageState } from "../../shell/usePage";
 import { activityRow, kActivityRefreshMs, kActivityRows } from "./activity";
 import { ItemPicture } from "./ItemPicture";
-import { itemPictureSources, type PageIcon } from "./pictureSources";
+import { itemPictureSources, lazyPageIcon, type PageIcon } from "./pictureSources";
 import { useEvery } from "./useEvery";
 import "./activity.css";
 
@@ -18,6 +18,8 @@ export function TradingPostActivity({ pageIcon }: { pageIcon?: PageIcon }) {
   const state = usePageState();
   const [trades, setTrades] = useState<Trade[] | null>(null);
   const [failed, setFailed] = useState(false);
+  // The page's own icons when the view gives none: made once for this list, on first need.
+  const icon = useMemo(() => pageIcon ?? lazyPageIcon(page), [pageIcon]);
 
   useEvery(kActivityRefreshMs, async () => {
     try {
@@ -30,7 +32,7 @@ export function TradingPostActivity({ pageIcon }: { pageIcon?: PageIcon }) {
   });
 
   const apiBase = state.info?.apiBase ?? "";
-  const sources = itemPictureSources(page, state, pageIcon);
+  const sources = itemPictureSources(page, state, icon);
   const now = Date.now();
   let body;
   if (trades === null) body = <p class={failed ? "red tp-note" : "muted tp-note"}>{failed ? "The Trading Post is not reachable right now." : "Loading..."}</p>;

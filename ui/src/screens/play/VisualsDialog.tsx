@@ -1,4 +1,4 @@
-import { useLayoutEffect, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { Settings } from "../../contract";
 import { kLooks } from "./looks";
 import "../../components/Dialog.css";
@@ -9,6 +9,11 @@ export function VisualsDialog(props: { settings: Settings; onClose: () => void; 
   const [look, setLook] = useState(props.settings.look);
   const [hd, setHd] = useState(props.settings.graphics === "hd");
   const play = (chosen = look) => props.onPlay(chosen, hd ? "hd" : "classic");
+  const panel = useRef<HTMLDivElement>(null);
+
+  // Focus moves into the dialog as it opens: after a click on "Play Now" the focus would
+  // stay on that button, and Enter would press it again instead of playing.
+  useLayoutEffect(() => panel.current?.focus(), []);
 
   // Keys count from the moment the dialog is drawn: an early Escape must not be lost.
   useLayoutEffect(() => {
@@ -23,7 +28,7 @@ export function VisualsDialog(props: { settings: Settings; onClose: () => void; 
 
   return (
     <div class="backdrop" onPointerDown={(e) => e.target === e.currentTarget && props.onClose()}>
-      <div class="panel dialog visuals" role="dialog" aria-modal="true" aria-label="Choose your visuals">
+      <div ref={panel} tabIndex={-1} class="panel dialog visuals" role="dialog" aria-modal="true" aria-label="Choose your visuals">
         <div class="visuals-head">
           <h2 class="dialog-title bold orange">Choose your visuals</h2>
           <button class="visuals-close orange" aria-label="Close" onClick={props.onClose}>

@@ -117,3 +117,34 @@ describe("two-factor panel", () => {
     expect(h.root.querySelector(".form-error")?.textContent).toBe("That code is not valid.");
   });
 });
+
+describe("turning two-factor on", () => {
+  it("takes a code with a space, shows the backup codes and reloads the status at once", async () => {
+    let enabled = false;
+    h.api.routes.set("GET /auth/v2/2fa/status", () => ({ json: { enabled, backup_codes_left: enabled ? 2 : 0, remembered_devices: 0 } }));
+    h.api.routes.set("POST /auth/v2/2fa/setup", () => ({ json: { secret: "JBSWY3DPEHPK3PXP", otpauth_uri: "otpauth://totp/Vexmoor:Wren?secret=JBSWY3DPEHPK3PXP", issuer: "Vexmoor" } }));
+    h.api.routes.set("POST /auth/v2/2fa/confirm", () => {
+      enabled = true;
+      return { json: { backup_codes: ["AAAA-1111", "BBBB-2222"] } };
+    });
+    await mount();
+    await act(async () => button("Set up").click());
+    await settle();
+    await act(async () => {
+      const input = h.root.querySelector("input:not([type=checkbox])") as HTMLInputElement;
+      input.value = "123 456";
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await act(async () => button("Turn on").click());
+    await settle();
+    expect(h.root.textContent).toContain("Two-factor authentication is on.");
+    expect(h.api.hits.find((x) => x.path === "/auth/v2/2fa/confirm")?.body).toMatchObject({ code: "123456" });
+    const statusAsks = () => h.api.hits.filter((x) => x.path === "/auth/v2/2fa/status").length;
+    // Asked again while the codes show: once at the start, once after turning on.
+    expect(statusAsks()).toBe(2);
+    await act(async () => button("I have saved them").click());
+    await settle();
+    expect(h.root.textContent).toContain("(2 backup codes left.)");
+    expect(statusAsks()).toBe(2);
+  });
+});

@@ -46,20 +46,23 @@ export function TwoFactorPanel() {
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const field = useRef<HTMLInputElement>(null);
+  // The status loaded while the backup codes show, for when the player has saved them.
+  const [behindCodes, setBehindCodes] = useState<View | null>(null);
   const accountId = account?.id;
 
-  const load = async () => {
+  const status = async (): Promise<View> => {
     try {
       const status = await twofaStatus(page.api);
-      if (status === null) return setView({ kind: "absent" });
+      if (status === null) return { kind: "absent" };
       let trusted = false;
       const token = deviceTrustFor(page.local, accountId);
       if (status.enabled && token !== null) trusted = await twofaDeviceTrusted(page.api, token).catch(() => false);
-      setView({ kind: "status", status, trusted });
+      return { kind: "status", status, trusted };
     } catch {
-      setView({ kind: "failed" });
+      return { kind: "failed" };
     }
   };
+  const load = async () => setView(await status());
 
   useEffect(() => {
     void load();
@@ -93,7 +96,9 @@ export function TwoFactorPanel() {
       const answer = await twofaConfirm(page.api, six(), remember, thisDeviceLabel(page));
       if (answer.deviceTrust) storeDeviceTrust(page.local, trustId, answer.deviceTrust);
       setCode("");
+      setBehindCodes(null);
       setView({ kind: "codes", codes: answer.backupCodes });
+      setBehindCodes(await status());
     });
   const turnOff = () =>
     act(async () => {
@@ -204,7 +209,13 @@ export function TwoFactorPanel() {
             <button class="stone btn" onClick={() => copy(view.codes.join("\n"), page, "Could not copy: select the codes and copy them yourself.")}>
               Copy codes
             </button>
-            <button class="btn-green" onClick={() => void load()}>
+            <button
+              class="btn-green"
+              onClick={() => {
+                if (behindCodes) setView(behindCodes);
+                else void load();
+              }}
+            >
               I have saved them
             </button>
           </div>

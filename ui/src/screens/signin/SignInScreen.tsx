@@ -4,7 +4,7 @@ import { accountBody, afterAccountCall, discordSignIn } from "../../actions/sign
 import type { AccountAuthAnswer, AccountFields } from "../../contract";
 import { failureText, upperFirst } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
-import { registerProblem, recoverProblem, signInProblem, squeezeCode, type SignInMode } from "./rules";
+import { kCodeFieldMax, registerProblem, recoverProblem, signInProblem, squeezeCode, type SignInMode } from "./rules";
 import "./signin.css";
 
 interface Fields {
@@ -185,7 +185,7 @@ export function SignInScreen() {
           {codeStep ? (
             <>
               <p class="white">Enter the 6-digit code from your authenticator app.</p>
-              <Field label="Authenticator code" value={f.code} max={6} placeholder="123456" numeric focus onInput={(code) => set({ code })} onEnter={signIn} />
+              <Field label="Authenticator code" value={f.code} max={kCodeFieldMax} placeholder="123456" numeric focus onInput={(code) => set({ code })} onEnter={signIn} />
               <label class="check-row">
                 <input type="checkbox" checked={f.remember} onChange={(e) => set({ remember: e.currentTarget.checked })} />
                 <span class="white">Remember this computer for 30 days</span>

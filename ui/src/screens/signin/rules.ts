@@ -5,6 +5,12 @@ export function squeezeCode(code: string): string {
   return code.replace(/\s+/g, "");
 }
 
+/**
+ * The code fields' length: room for the six digits and the spaces a player types
+ * between them ("123 456") or pastes around them; white space is removed before use.
+ */
+export const kCodeFieldMax = 12;
+
 export function isSixDigits(code: string): boolean {
   return /^\d{6}$/.test(squeezeCode(code));
 }
