@@ -6,7 +6,7 @@ import type { IconRunner } from "./icon/iconRunner";
 import type { PageIcons } from "./icon/pageIcons";
 import type { ModelSource } from "./model/modelSource";
 import { hasWebGl, loadViewer } from "./support";
-import { Turntable } from "./turntable";
+import type { Turntable } from "./turntable";
 
 export interface GfxServicesOptions {
   models: ModelSource;
@@ -28,7 +28,7 @@ export class GfxServices {
   readonly loadViewer: typeof loadViewer;
   private readonly options: GfxServicesOptions;
   private icons: Promise<Icons> | null = null;
-  private turntable: Turntable | null = null;
+  private turntable: Promise<Turntable> | null = null;
   private webGl: boolean | undefined;
   private released = false;
 
@@ -57,14 +57,14 @@ export class GfxServices {
   /** 100 frames of an item turning, for store pictures; null without 3D support or an item model. */
   itemTurntable(itemId: number): Promise<RenderSet | null> {
     if (this.released || !this.hasWebGl()) return Promise.resolve(null);
-    this.turntable ??= new Turntable({ models: this.models, loadViewer: this.loadViewer, log: this.options.log });
-    return this.turntable.frames(itemId);
+    this.turntable ??= import("./turntable").then((t) => new t.Turntable({ models: this.models, loadViewer: this.loadViewer, log: this.options.log }));
+    return this.turntable.then((t) => t.frames(itemId));
   }
 
   /** Stops the icon worker and the turntable's viewer. */
   release(): void {
     this.released = true;
     void this.icons?.then((i) => i.runner.release()).catch(() => {});
-    this.turntable?.release();
+    void this.turntable?.then((t) => t.release());
   }
 }
