@@ -15,6 +15,9 @@ import { SettingsScreen } from "../screens/settings/SettingsScreen";
 import { StoreScreen } from "../screens/store/StoreScreen";
 import { ProductPicturesProvider } from "../screens/store/pictureContext";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
+import { TokensScreen } from "../screens/tokens/TokensScreen";
+import { MyShopScreen } from "../screens/myshop/MyShopScreen";
+import { PurchaseBanner } from "../screens/purchase/PurchaseBanner";
 import { screenFor, type ScreenId } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
 import "./App.css";
@@ -40,6 +43,8 @@ function Main({ route }: { route: string }) {
   if (screen.id === "home") return <HomeScreen />;
   if (screen.id === "settings") return <SettingsScreen />;
   if (screen.id === "store") return <StoreScreen />;
+  if (screen.id === "tokens") return <TokensScreen />;
+  if (screen.id === "myShop") return <MyShopScreen />;
   if (screen.id === "hiscores") return <HiscoresScreen />;
   if (screen.id === "friends") return <FriendsScreen />;
   if (screen.id === "news") return <NewsScreen />;
@@ -57,6 +62,7 @@ function Body() {
     <div class="layout">
       <NavColumn />
       <main class="main">
+        {route.startsWith("/store") && <PurchaseBanner />}
         <Main route={route} />
       </main>
     </div>

@@ -2,7 +2,7 @@ import { useState } from "preact/hooks";
 import type { DonatorRank } from "../../api/storeCatalogue";
 import { serverAddress } from "../../shell/navIcons";
 import { usePageState } from "../../shell/usePage";
-import { rankColour } from "./rules";
+import { rankColour } from "../store/ranks";
 
 /** A donator rank's badge (hidden when it fails to load) and its name in its colour. */
 export function RankName({ rank }: { rank: DonatorRank }) {

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
 import type { Character } from "../../actions/account";
 import { chosenCharacter, loadTokenPacks } from "../../actions/checkout";
+import { loadStore } from "../../actions/store";
 import { refreshWallet } from "../../actions/wallet";
 import { HeaderBar } from "../../components/HeaderBar";
 import { usePage, usePageState } from "../../shell/usePage";
@@ -18,9 +19,10 @@ export function TokensScreen() {
   const [rankLogin, setRankLogin] = useState<string | null>(null);
   const coupon = useCoupon(() => page.api);
 
-  // Opening the screen: the balance and the packs.
+  // Opening the screen: the balance, the store when it is not loaded (for its ranks), the packs.
   useEffect(() => {
     void refreshWallet(page);
+    if (!page.store.get().store) void loadStore(page);
     void loadTokenPacks(page);
   }, [page]);
 

@@ -3,6 +3,7 @@
 import type { CouponQuote } from "../../api/checkoutCalls";
 import type { TokenPack } from "../../api/packFormat";
 import type { DonatorRank } from "../../api/storeCatalogue";
+import { nextRank, rankMoney, rankOf } from "../store/ranks";
 
 /** The discount a card shows: the pack's own, else the one its former price gives. */
 export function packDiscount(pack: TokenPack): number {
@@ -36,34 +37,13 @@ export function orderCents(pack: TokenPack, quote: CouponQuote | null): number {
   return quote ? quote.priceCents : pack.priceCents;
 }
 
-/** The last rank whose minimum the total reaches; none below the first. */
-export function rankAt(ranks: readonly DonatorRank[], cents: number): DonatorRank | null {
-  let held: DonatorRank | null = null;
-  for (const r of ranks) if (r.min_cents <= cents) held = r;
-  return held;
-}
-
-export function nextRank(ranks: readonly DonatorRank[], cents: number): DonatorRank | null {
-  return ranks.find((r) => r.min_cents > cents) ?? null;
-}
-
-/** Money as the ranks write it: the first rank's sign, then the amount. */
-export function rankMoney(ranks: readonly DonatorRank[], cents: number): string {
-  const prefix = (ranks[0]?.min ?? "").replace(/[\d.,\s]+$/, "");
-  return `${prefix}${(cents / 100).toFixed(2)}`;
-}
-
-export function rankColour(rank: DonatorRank): string {
-  return /^[0-9a-fA-F]{6}$/.test(rank.colour) ? `#${rank.colour}` : "var(--yellow)";
-}
-
 export type Projection = { kind: "reaches"; rank: DonatorRank } | { kind: "next"; rank: DonatorRank; missing: string } | null;
 
 /** Where this order takes the character's donated total. */
 export function projection(ranks: readonly DonatorRank[], donatedCents: number, priceCents: number): Projection {
   const total = donatedCents + priceCents;
-  const now = rankAt(ranks, donatedCents);
-  const then = rankAt(ranks, total);
+  const now = rankOf(ranks, donatedCents);
+  const then = rankOf(ranks, total);
   if (then && then !== now) return { kind: "reaches", rank: then };
   const next = nextRank(ranks, total);
   return next ? { kind: "next", rank: next, missing: rankMoney(ranks, next.min_cents - total) } : null;
