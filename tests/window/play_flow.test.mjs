@@ -102,9 +102,13 @@ test("a player signs in, installs, switches channel and plays in the launcher wi
     await w.session.until("the bar gone once the game starts", async () => (await w.session.find(kProgressLabel)).length === 0);
     // The demo client exits at once: the launcher comes to the front and the page asks
     // again for the client state and the characters.
+    // Only a raise after the play counts: a window is raised at other times too (a
+    // second start hands over to it).
     await w.session.until("the game's exit and the refresh after it", () => {
-      const at = w.log().indexOf("raised window main");
-      const after = at >= 0 ? w.log().slice(at) : "";
+      const log = w.log();
+      const played = log.lastIndexOf("command play answered");
+      const raised = played >= 0 ? log.indexOf("raised window main", played) : -1;
+      const after = raised >= 0 ? log.slice(raised) : "";
       return /command client_state answered/.test(after) && /command api_request answered/.test(after);
     });
     const client = w.file("client.log");
