@@ -62,8 +62,8 @@ describe("hiscores and friends chat on the demo server", { skip: skip ?? false }
       const table = await cellTexts(page, ".hs-table tbody tr td:nth-child(2)");
       assert.deepEqual(names, [table[1], table[0], table[2]]);
       assert.deepEqual(await cellTexts(page, ".hs-step"), ["2", "1", "3"]);
-      await page.waitForFunction(() => document.querySelectorAll(".hs-figure-3d.shown").length === 3, null, { timeout: kDrawnMs });
-      assert.equal(await page.locator(".hs-figure-3d").first().getAttribute("aria-label"), `${names[0]}, rank 2, in 3D`);
+      await page.waitForFunction(() => document.querySelectorAll(".hs-figure .model-view-canvas.shown").length === 3, null, { timeout: kDrawnMs });
+      assert.equal(await page.locator(".hs-figure canvas").first().getAttribute("aria-label"), `${names[0]}, rank 2, in 3D`);
       await page.screenshot({ path: join(kShots, "hiscores-podium-1280x830.png") });
 
       await page.getByRole("button", { name: "Next" }).click();
@@ -103,6 +103,9 @@ describe("hiscores and friends chat on the demo server", { skip: skip ?? false }
       await page.getByRole("button", { name: "Activity log" }).click();
       await page.locator(".hs-when").first().waitFor();
       await page.locator(".hs-item img").first().waitFor();
+      await page.waitForFunction(() => document.querySelectorAll('.hs-item[data-icon="loading"]').length === 0);
+      // Every item the demo logs name has a model, so every one gets its icon.
+      assert.equal(await page.locator('.hs-item[data-icon="none"]').count(), 0);
       assert.equal((await page.locator(".hs-heading").innerText()).trim(), "Wrenna");
       await page.screenshot({ path: join(kShots, "hiscores-activity-1280x830.png") });
     } finally {

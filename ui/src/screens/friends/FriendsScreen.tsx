@@ -16,6 +16,7 @@ function HeaderParts({ fc }: { fc: FriendsChatState }) {
           <span class="orange">Talk as</span>
           <select
             class="slot select fc-select"
+            aria-label="Talk as"
             value={fc.character ? String(fc.character.account_id) : ""}
             onChange={(e) => fc.choose(Number(e.currentTarget.value))}
           >

@@ -22,7 +22,6 @@ import {
   type BoardChoice,
 } from "./boardRules";
 import { GroupsTable, PlayersTable, type Opens } from "./BoardTables";
-import type { HiscoresGfx } from "./gfx";
 import { Podium } from "./Podium";
 import type { Hiscores } from "./useHiscores";
 
@@ -92,7 +91,7 @@ function Pager({ choice, total, size, onPage }: { choice: BoardChoice; total: nu
   );
 }
 
-function List({ hs, meta, opens, gfx }: { hs: Hiscores; meta: HiscoresMeta | null; opens: Opens; gfx: HiscoresGfx }) {
+function List({ hs, meta, opens }: { hs: Hiscores; meta: HiscoresMeta | null; opens: Opens }) {
   const c = hs.choice;
   const { value, error } = hs.list;
   if (error !== null) return <p class="red hs-empty">{error}</p>;
@@ -111,7 +110,7 @@ function List({ hs, meta, opens, gfx }: { hs: Hiscores; meta: HiscoresMeta | nul
   const podium = podiumRows(c, value.page.rows);
   return (
     <>
-      {podium.length > 0 && <Podium rows={podium} meta={meta} query={{ board: c.board, gameMode: c.gameMode, xpMode: c.xpMode }} gfx={gfx} opens={opens} />}
+      {podium.length > 0 && <Podium rows={podium} meta={meta} query={{ board: c.board, gameMode: c.gameMode, xpMode: c.xpMode }} opens={opens} />}
       <PlayersTable rows={value.page.rows} meta={meta} score={scoreHeading(c.board)} opens={opens} />
       <Pager choice={c} total={value.page.total} size={value.page.page_size} onPage={onPage} />
     </>
@@ -119,7 +118,7 @@ function List({ hs, meta, opens, gfx }: { hs: Hiscores; meta: HiscoresMeta | nul
 }
 
 /** A board: its heading, filters, podium, table and pager. */
-export function BoardView({ hs, opens, gfx }: { hs: Hiscores; opens: Opens; gfx: HiscoresGfx }) {
+export function BoardView({ hs, opens }: { hs: Hiscores; opens: Opens }) {
   const meta = hs.meta.value;
   const icon = boardIcon(hs.choice.board, meta);
   return (
@@ -129,7 +128,7 @@ export function BoardView({ hs, opens, gfx }: { hs: Hiscores; opens: Opens; gfx:
         {boardTitle(hs.choice.board, meta)}
       </h2>
       <Controls hs={hs} meta={meta} opens={opens} />
-      <List hs={hs} meta={meta} opens={opens} gfx={gfx} />
+      <List hs={hs} meta={meta} opens={opens} />
     </div>
   );
 }

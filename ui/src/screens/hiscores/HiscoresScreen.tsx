@@ -1,9 +1,8 @@
-import { useEffect, useMemo, useState } from "preact/hooks";
+import { useState } from "preact/hooks";
 import { HeaderBar } from "../../components/HeaderBar";
 import { usePage } from "../../shell/usePage";
 import { BoardView } from "./BoardView";
 import type { Opens } from "./BoardTables";
-import { hiscoresGfx } from "./gfx";
 import { GroupView } from "./GroupView";
 import { PlayerView } from "./PlayerView";
 import { SideList } from "./SideList";
@@ -32,16 +31,14 @@ function Search({ onPlayer }: { onPlayer: (name: string) => void }) {
 export function HiscoresScreen() {
   const page = usePage();
   const hs = useHiscores(page);
-  const gfx = useMemo(() => hiscoresGfx(page), [page]);
-  useEffect(() => () => gfx.release(), [gfx]);
   const opens: Opens = { player: hs.openPlayer, group: hs.openGroup };
   const opened = hs.opened;
 
   let main;
   if (hs.meta.error !== null) main = <p class="red hs-empty">{hs.meta.error}</p>;
-  else if (opened?.kind === "player") main = <PlayerView hs={hs} opens={opens} gfx={gfx} tab={opened.tab} />;
+  else if (opened?.kind === "player") main = <PlayerView hs={hs} opens={opens} tab={opened.tab} />;
   else if (opened?.kind === "group") main = <GroupView hs={hs} opens={opens} />;
-  else main = <BoardView hs={hs} opens={opens} gfx={gfx} />;
+  else main = <BoardView hs={hs} opens={opens} />;
 
   return (
     <section class="screen">

@@ -2,27 +2,33 @@ import { useEffect, useState } from "preact/hooks";
 import type { ActivityLog, HiscoresMeta, PlayerRecord } from "../../api/hiscoresCalls";
 import { BadgedName, ModeLine } from "./Badges";
 import type { Opens } from "./BoardTables";
-import type { HiscoresGfx } from "./gfx";
+import { itemIcon } from "../../actions/models";
+import { usePage } from "../../shell/usePage";
 import { BossTable, ClueTable, SkillTable } from "./RecordTables";
 import { localDateTime, playerSkillRows, timeSince } from "./recordRules";
 import type { Hiscores, Load } from "./useHiscores";
 
-/** An item's own icon, cropped to its pixels; an empty box while there is none. */
-function ItemIcon({ itemId, gfx }: { itemId: number | null; gfx: HiscoresGfx }) {
-  const [src, setSrc] = useState<string | null>(null);
+/** An item's own icon, cropped to its pixels; an empty box while there is none (data-icon tells a drawn icon, one on its way and none). */
+function ItemIcon({ itemId }: { itemId: number | null }) {
+  const page = usePage();
+  const [src, setSrc] = useState<string | null | undefined>(null);
   useEffect(() => {
-    setSrc(null);
+    setSrc(itemId === null ? null : undefined);
     if (itemId === null) return;
     let live = true;
-    void gfx.itemIcon(itemId).then((s) => live && setSrc(s));
+    void itemIcon(page, itemId, true).then((s) => live && setSrc(s));
     return () => {
       live = false;
     };
   }, [itemId]);
-  return <span class="hs-item">{src && <img class="pixel" src={src} alt="" />}</span>;
+  return (
+    <span class="hs-item" data-icon={itemId === null ? undefined : src === undefined ? "loading" : src === null ? "none" : "shown"}>
+      {src && <img class="pixel" src={src} alt="" />}
+    </span>
+  );
 }
 
-function Activity({ log, gfx }: { log: Load<ActivityLog>; gfx: HiscoresGfx }) {
+function Activity({ log }: { log: Load<ActivityLog> }) {
   if (log.error !== null) return <p class="red hs-empty">{log.error}</p>;
   if (log.value === null) return <p class="muted hs-empty">Loading...</p>;
   const { rows, now } = log.value;
@@ -39,7 +45,7 @@ function Activity({ log, gfx }: { log: Load<ActivityLog>; gfx: HiscoresGfx }) {
         {rows.map((r, i) => (
           <tr key={`${r.ts}:${i}`}>
             <td class="white hs-activity-text">
-              <ItemIcon itemId={r.item_id} gfx={gfx} />
+              <ItemIcon itemId={r.item_id} />
               <span>{r.text}</span>
             </td>
             <td class="muted hs-when" title={localDateTime(r.ts)}>
@@ -65,7 +71,7 @@ function Record({ record, meta }: { record: PlayerRecord; meta: HiscoresMeta | n
 }
 
 /** A player: name and modes, then their hiscores or their activity log. */
-export function PlayerView({ hs, opens, gfx, tab }: { hs: Hiscores; opens: Opens; gfx: HiscoresGfx; tab: "hiscores" | "activity" }) {
+export function PlayerView({ hs, opens, tab }: { hs: Hiscores; opens: Opens; tab: "hiscores" | "activity" }) {
   const meta = hs.meta.value;
   const { value: record, error } = hs.player;
   return (
@@ -93,7 +99,7 @@ export function PlayerView({ hs, opens, gfx, tab }: { hs: Hiscores; opens: Opens
               Activity log
             </button>
           </div>
-          {tab === "hiscores" ? <Record record={record} meta={meta} /> : <Activity log={hs.activity} gfx={gfx} />}
+          {tab === "hiscores" ? <Record record={record} meta={meta} /> : <Activity log={hs.activity} />}
         </>
       )}
     </div>
