@@ -9,6 +9,8 @@ import type { Feed } from './feed.js';
 import { Router } from './http.js';
 import { adminRoutes } from './routes/admin.js';
 import { authorizeRoutes } from './routes/authorize.js';
+import { bondRoutes } from './routes/bonds.js';
+import { checkoutPageRoutes, checkoutRoutes } from './routes/checkout.js';
 import { contentRoutes } from './routes/content.js';
 import { coreRoutes } from './routes/core.js';
 import { friendsChatRoutes } from './routes/friendsChat.js';
@@ -16,8 +18,10 @@ import { hiscoreRoutes } from './routes/hiscores.js';
 import { feedRoutes } from './routes/feeds.js';
 import { gameRoutes } from './routes/game.js';
 import { modelRoutes } from './routes/models.js';
+import { myShopRoutes } from './routes/myShop.js';
 import { pageRoutes } from './routes/page.js';
 import { storeRoutes } from './routes/store.js';
+import { tokenPackRoutes } from './routes/tokenPacks.js';
 import { tradingPostRoutes, wikiPictureRoutes } from './routes/tradingPost.js';
 import { toplistRoutes, voteRoutes } from './routes/vote.js';
 import { type RouteModule, type ServerOptions, openState } from './state.js';
@@ -27,9 +31,9 @@ import type { Store } from './stores/dataFile.js';
 export type { ServerOptions } from './state.js';
 
 // Answered at their path and under /api/ (the page in a browser calls them there).
-const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, contentRoutes, modelRoutes, tradingPostRoutes, voteRoutes];
+const kApiRoutes: RouteModule[] = [coreRoutes, gameRoutes, adminRoutes, pageRoutes, hiscoreRoutes, friendsChatRoutes, storeRoutes, contentRoutes, tokenPackRoutes, bondRoutes, checkoutRoutes, myShopRoutes, modelRoutes, tradingPostRoutes, voteRoutes];
 // Answered at their path only; asked before the API routes.
-const kSiteRoutes: RouteModule[] = [feedRoutes, authorizeRoutes, wikiPictureRoutes, toplistRoutes];
+const kSiteRoutes: RouteModule[] = [feedRoutes, authorizeRoutes, checkoutPageRoutes, wikiPictureRoutes, toplistRoutes];
 
 export interface DemoServer {
   server: Server;

@@ -16,6 +16,8 @@ export interface Args {
   launcherPackage: string | null;
   home: HomeMode; // how much of the home the server serves
   legacyStore: boolean; // only the older store catalogue
+  payments: boolean; // off: no payments, staff make free test purchases
+  deliveryDelayMs: number; // from a payment to its delivery
   chatIntervalMs: number; // how often the demo characters talk in friends chat
 }
 
@@ -32,6 +34,8 @@ export function parseArgs(argv: string[], env = process.env): Args {
     launcherPackage: null,
     home: 'page',
     legacyStore: false,
+    payments: true,
+    deliveryDelayMs: 4_000,
     chatIntervalMs: 8_000,
   };
   const port = (text: string | undefined, name: string) => {
@@ -75,6 +79,13 @@ export function parseArgs(argv: string[], env = process.env): Args {
         break;
       }
       case '--legacy-store': args.legacyStore = true; break;
+      case '--no-payments': args.payments = false; break;
+      case '--delivery-delay': {
+        const seconds = Number(value());
+        if (!(seconds >= 0 && seconds <= 600)) throw new Error('--delivery-delay needs seconds from 0 to 600');
+        args.deliveryDelayMs = Math.round(seconds * 1000);
+        break;
+      }
       case '--chat-interval': {
         const seconds = Number(value());
         if (!(seconds >= 0.1 && seconds <= 3600)) throw new Error('--chat-interval needs seconds from 0.1 to 3600');

@@ -12,7 +12,7 @@ async function main(): Promise<void> {
   try {
     args = parseArgs(process.argv.slice(2));
   } catch (e) {
-    process.stderr.write(`vexmoor demo server: ${(e as Error).message}\nusage: npm start -- --port N --data DIR [--ui DIR] [--runtime] [--redirect-port N] [--no-sample] [--feed-rate BYTES] [--launcher-version V [--launcher-package FILE]] [--chat-interval SECONDS] [--legacy-store] [--home page|record|none]\n`);
+    process.stderr.write(`vexmoor demo server: ${(e as Error).message}\nusage: npm start -- --port N --data DIR [--ui DIR] [--runtime] [--redirect-port N] [--no-sample] [--feed-rate BYTES] [--launcher-version V [--launcher-package FILE]] [--chat-interval SECONDS] [--legacy-store] [--no-payments] [--delivery-delay SECONDS] [--home page|record|none]\n`);
     process.exit(2);
   }
   const sampleUser = process.env.VEXMOOR_SAMPLE_USERNAME || 'Wrenna';
@@ -31,6 +31,8 @@ async function main(): Promise<void> {
       launcherPackage: args.launcherPackage,
       homeContent: args.home,
       legacyStore: args.legacyStore,
+      payments: args.payments,
+      deliveryDelayMs: args.deliveryDelayMs,
       chatIntervalMs: args.chatIntervalMs,
       sampleAccount: args.sample ? { username: sampleUser, password: samplePassword } : null,
     });

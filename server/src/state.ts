@@ -20,6 +20,8 @@ import { RenderStore } from './stores/renders.js';
 import { TradingPost } from './stores/tradingPost.js';
 import { VoteCards } from './stores/vote.js';
 import { Wallet } from './stores/wallet.js';
+import { MyShops } from './stores/myShop.js';
+import { Payments } from './stores/payments.js';
 import { Catalogue } from './stores/catalogue.js';
 
 export interface ServerOptions {
@@ -36,6 +38,8 @@ export interface ServerOptions {
   sampleAccount?: SampleAccount | null;
   legacyStore?: boolean; // offer only the older store catalogue (/auth/store)
   payments?: boolean; // takes payments (default); without, staff make test purchases
+  deliveryDelayMs?: number; // from a payment to its delivery (4 s when absent)
+  myShopHours?: number; // how long a personal shop's offers last (72 hours when absent)
   homeContent?: HomeMode; // how much of the home the server serves ('page' when absent)
   clock?: () => number;
   log?: (line: string) => void;
@@ -61,6 +65,8 @@ export interface ServerState {
   readonly catalogue: Catalogue;
   readonly legacyStore: boolean;
   readonly payments: boolean;
+  readonly checkouts: Payments; // the checkout stand-in's payments and their deliveries
+  readonly myShops: MyShops; // each player's personal shop
   readonly content: ContentStore; // content pages, news and their pictures
   readonly feed: Feed;
   readonly release: LauncherRelease | null; // the launcher version the launcher feed offers
@@ -95,6 +101,7 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
   if (seedData) for (const r of sampleRenders(clock())) renders.put(r.objId, r.kind, r.zip);
   const address: Address = { base: '', port: 0 };
   const wallet = new Wallet(store, clock);
+  const catalogue = new Catalogue(wallet, clock(), clock);
   const redirect = `http://127.0.0.1:${options.redirectPort ?? kDefaultRedirectPort}/callback`;
   return {
     clock,
@@ -106,9 +113,11 @@ export async function openState(options: ServerOptions): Promise<ServerState> {
     launchTokens: new LaunchTokens(clock),
     linkCodes: new LinkCodes(clock),
     wallet,
-    catalogue: new Catalogue(wallet, clock(), clock),
+    catalogue,
     legacyStore: options.legacyStore ?? false,
     payments: options.payments ?? true,
+    checkouts: new Payments(store, wallet, clock, options.payments ?? true, options.deliveryDelayMs ?? 4_000, log),
+    myShops: new MyShops(store, wallet, catalogue, clock, (options.myShopHours ?? 72) * 60 * 60 * 1000),
     content: new ContentStore(options.homeContent ?? 'page', clock(), clock),
     feed: new Feed('', options.clientDir, options.dataDir),
     release: launcherRelease(options.launcherVersion ?? null, options.launcherPackage ?? null),

@@ -18,6 +18,8 @@ describe('command-line options', () => {
     { argv: ['--launcher-version', '2.1.0-beta.1', '--launcher-package', 'pkg/launcher'], want: { launcherVersion: '2.1.0-beta.1', launcherPackage: resolve('pkg/launcher') } },
     { argv: [], want: { chatIntervalMs: 8000 } },
     { argv: ['--chat-interval', '0.5'], want: { chatIntervalMs: 500 } },
+    { argv: [], want: { payments: true, deliveryDelayMs: 4000 } },
+    { argv: ['--no-payments', '--delivery-delay', '0.25'], want: { payments: false, deliveryDelayMs: 250 } },
   ];
   for (const c of good) {
     it(`accepts ${c.argv.join(' ') || '(nothing)'}`, () => {
@@ -40,6 +42,8 @@ describe('command-line options', () => {
     [['--launcher-version', '2.1'], /--launcher-version needs a version like 2.1.0/],
     [['--chat-interval', '0'], /--chat-interval needs seconds/],
     [['--chat-interval', 'soon'], /--chat-interval needs seconds/],
+    [['--delivery-delay', '-1'], /--delivery-delay needs seconds from 0 to 600/],
+    [['--delivery-delay', 'later'], /--delivery-delay needs seconds from 0 to 600/],
   ];
   for (const [argv, message] of bad) {
     it(`refuses ${argv.join(' ')}`, () => assert.throws(() => parseArgs(argv, {}), message));

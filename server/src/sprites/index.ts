@@ -1,12 +1,14 @@
 // Every game sprite the demo server draws, by id. A screen adds its own table here.
+import { kBondSprites } from './bonds.js';
 import { kFriendsChatSprites } from './friendsChat.js';
 import { kHiscoresSprites } from './hiscores.js';
 import { kHomeSprites } from './home.js';
+import { kMyShopSprites } from './myShop.js';
 import { kNavigationSprites } from './navigation.js';
 import { kStoreSprites } from './store.js';
 import type { SpriteTable } from './table.js';
 
-const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites, kHomeSprites];
+const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites, kHomeSprites, kBondSprites, kMyShopSprites];
 
 export function spritePng(id: string): Buffer | null {
   for (const table of kTables) {
