@@ -47,7 +47,7 @@ export function mockHomePage(now: number = Date.now()): Record<string, unknown> 
         {
           id: "top",
           widths: [2, 1],
-          columns: [{ blocks: [{ id: "event", type: "home_event", height: 300 }] }, { blocks: [{ id: "play", type: "home_play" }, { id: "char", type: "home_character" }] }],
+          columns: [{ blocks: [{ id: "event", type: "home_event", height: 470 }] }, { blocks: [{ id: "play", type: "home_play" }, { id: "char", type: "home_character" }] }],
         },
         {
           id: "more",
