@@ -7,6 +7,8 @@ import { mockOffers, mockTrades } from "./market";
 import { mockVote } from "./vote";
 import { mockFriendsChat } from "./friends";
 import { mockHiscores } from "./hiscores";
+import { mockCheckout } from "./checkout";
+import { mockMyShop } from "./myShop";
 import { mockStore } from "./store";
 import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
 
@@ -29,6 +31,8 @@ function routes(): Record<string, Canned> {
   const twofa = { enabled: false, backup_codes_left: 0, remembered_devices: 0 };
   const hiscores = mockHiscores();
   const chat = mockFriendsChat();
+  const checkout = mockCheckout();
+  const myShop = mockMyShop({ tokens: kMockWallet.tokens });
   const store = mockStore({ tokens: kMockWallet.tokens, paidTokens: kMockWallet.paid_tokens });
   return {
     "GET /launcher/hiscores/meta": publicCall(() => hiscores.meta(), 150),
@@ -44,6 +48,18 @@ function routes(): Record<string, Canned> {
     "GET /launcher/status": publicCall(() => ({ ...kMockStatus })),
     "GET /launcher/v2/store": publicCall(() => store.catalogue(), 150),
     "POST /auth/v2/store/buy": account((b) => store.buy(b), 300),
+    "GET /launcher/v2/token-packs": publicCall(() => checkout.packs(), 150),
+    "GET /launcher/v2/bonds": publicCall(() => checkout.bonds()),
+    "POST /auth/v2/coupons/check": account((b) => checkout.coupon(b), 300),
+    "POST /auth/v2/token-packs/buy": account(() => checkout.buy(), 300),
+    "POST /auth/v2/bonds/buy": account(() => checkout.buy(), 300),
+    "POST /auth/store/buy": account(() => checkout.buy(), 300),
+    "GET /auth/store/status": account((_b, q) => checkout.status(q)),
+    "GET /auth/v2/my-shop": account(() => myShop.shop(), 150),
+    "POST /auth/v2/my-shop/reveal": account((b) => myShop.reveal(b), 300),
+    "POST /auth/v2/my-shop/buy": account((b) => myShop.buy(b), 300),
+    "GET /auth/v2/my-shop/reroll": account(() => myShop.rerollInfo()),
+    "POST /auth/v2/my-shop/reroll": account(() => myShop.reroll(), 300),
     "GET /launcher/v2/home": publicCall(() => mockHome(), 150),
     "GET /launcher/news": publicCall(() => mockNews()),
     "GET /launcher/featured": publicCall(() => mockFeatured()),
