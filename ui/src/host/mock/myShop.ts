@@ -13,7 +13,7 @@ interface Offer {
 }
 
 // The page's own sample pictures, as full addresses: server addresses are relative to the API.
-const icon = (name: string) => new URL(`/assets/mock-icons/${name}.png`, location.href).href;
+const icon = (name: string) => new URL(`/assets/mock-icons/${name}.png`, globalThis.location?.href ?? "http://localhost/").href;
 
 const offers = (): Offer[] => [
   { tier: "common", percent_off: 15, list_tokens: 600, title: "Lamp of Insight", item: { obj: 4501, name: "Lamp of Insight" }, picture_url: icon("potion") },
