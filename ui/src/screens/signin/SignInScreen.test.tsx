@@ -118,7 +118,8 @@ describe("sign-in screen", () => {
     await click("I have saved them");
     expect(h.core.page.store.get().session.signedIn).toBe(true);
     expect(h.core.page.store.get().dialog?.title).toBe("Secure your account");
-    // The account data finished loading too, before the server goes (the public content loads beside it).
-    expect(h.api.hits.map((hit) => hit.path).filter((path) => path.startsWith("/auth/"))).toEqual(["/auth/profiles", "/auth/v2/creator-code"]);
+    // The account data finished loading too, before the server goes (the home and the store load beside it).
+    const account = ["/auth/profiles", "/auth/v2/creator-code"];
+    expect(h.api.hits.map((hit) => hit.path).filter((path) => account.includes(path))).toEqual(account);
   });
 });
