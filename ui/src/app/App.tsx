@@ -17,6 +17,7 @@ import { ProductPicturesProvider } from "../screens/store/pictureContext";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
 import { TokensScreen } from "../screens/tokens/TokensScreen";
 import { MyShopScreen } from "../screens/myshop/MyShopScreen";
+import { BondsScreen } from "../screens/bonds/BondsScreen";
 import { PurchaseBanner } from "../screens/purchase/PurchaseBanner";
 import { screenFor, type ScreenId } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
@@ -45,6 +46,7 @@ function Main({ route }: { route: string }) {
   if (screen.id === "store") return <StoreScreen />;
   if (screen.id === "tokens") return <TokensScreen />;
   if (screen.id === "myShop") return <MyShopScreen />;
+  if (screen.id === "bonds") return <BondsScreen />;
   if (screen.id === "hiscores") return <HiscoresScreen />;
   if (screen.id === "friends") return <FriendsScreen />;
   if (screen.id === "news") return <NewsScreen />;

@@ -23,7 +23,7 @@ export function BundleDialog({ card, onClose }: { card: ShopCard; onClose(): voi
       <div class="panel dialog bundle-dialog" role="dialog" aria-modal="true" aria-label={card.title}>
         <div class="bundle-head">
           <div class="shop-pic slot bundle-pic">
-            <CardPicture card={card} />
+            <CardPicture card={card} box={{ w: 118, h: 98 }} />
           </div>
           <div>
             <h2 class="bold orange">{card.title}</h2>

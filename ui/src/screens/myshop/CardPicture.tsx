@@ -1,13 +1,20 @@
 import type { ShopCard } from "../../api/myShopCalls";
+import { productFromServer, type Product } from "../../api/storeCatalogue";
 import { serverAddress } from "../../shell/navIcons";
 import { usePageState } from "../../shell/usePage";
+import { ProductPicture, type Box } from "../store/ProductPicture";
+
+/** A single game item looked up as a product showing that object. */
+function itemAsProduct(card: ShopCard): Product {
+  return productFromServer({ id: `item-${card.obj}`, title: card.title, grants: [{ type: "item", obj: card.obj }] });
+}
 
 /**
  * A face-up card's picture: a cosmetic's icon or the card's own picture filling the slot;
  * a bundle's first three item icons stacked (a press looks inside); else the product's
- * or the item's icon.
+ * or the item's picture, an icon only.
  */
-export function CardPicture({ card, onBundle }: { card: ShopCard; onBundle?: () => void }) {
+export function CardPicture({ card, box, onBundle }: { card: ShopCard; box: Box; onBundle?: () => void }) {
   const { info } = usePageState();
   const at = (url: string) => serverAddress(info?.apiBase ?? "", url);
   const fill = card.cosmetic?.iconUrl ?? card.pictureUrl;
@@ -22,8 +29,7 @@ export function CardPicture({ card, onBundle }: { card: ShopCard; onBundle?: () 
       </button>
     );
   }
-  const product = card.product;
-  const icon = product?.mediaUrl ?? product?.iconUrl ?? null;
-  if (icon) return <img class={product?.mediaUrl ? "shop-pic-fill smooth" : "shop-pic-icon pixel"} src={at(icon)} alt="" />;
-  return <span class="shop-pic-none muted">{card.title}</span>;
+  const product = card.product ?? (card.obj !== null ? itemAsProduct(card) : null);
+  if (!product) return <span class="shop-pic-none muted">{card.title}</span>;
+  return <ProductPicture product={product} iconOnly box={box} none={<span class="shop-pic-none muted">{card.title}</span>} />;
 }

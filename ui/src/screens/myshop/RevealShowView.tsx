@@ -96,7 +96,7 @@ export function RevealShowView({ state, onClick }: { state: ShowState; onClick()
               <>
                 <span class="show-tier bold">{show.name}</span>
                 <div class="show-pic">
-                  <CardPicture card={card} />
+                  <CardPicture card={card} box={{ w: 150, h: 150 }} />
                   <span class="show-stamp bold">-{card.percentOff}%</span>
                 </div>
                 <span class="show-title bold orange">{card.title}</span>

@@ -43,7 +43,7 @@ export function CardFace({ card, turning, onBundle }: { card: ShopCard; turning:
   return (
     <article class={`shop-card shop-face tier-${card.tier}${turning ? " turning" : ""}`} aria-label={card.title}>
       <div class="shop-pic slot">
-        <CardPicture card={card} onBundle={onBundle} />
+        <CardPicture card={card} box={{ w: 180, h: 118 }} onBundle={onBundle} />
         <span class="shop-off bold">-{card.percentOff}%</span>
       </div>
       <button class="shop-title link-btn orange bold" onClick={openTitle}>
