@@ -73,9 +73,9 @@ describe("page body", () => {
   });
 
   it("shows a placeholder for a screen not built yet and marks its entry", async () => {
-    await mount({ ...signedIn, route: "/vote" });
-    expect(root.textContent).toContain("The Vote screen is on its way.");
-    expect(root.querySelector(".navbtn.selected")?.textContent).toBe("Vote");
+    await mount({ ...signedIn, route: "/page/wiki" });
+    expect(root.textContent).toContain("The Wiki screen is on its way.");
+    expect(root.querySelector(".navbtn.selected")?.textContent).toBe("Wiki");
   });
 
   it("goes to an entry's route on a click", async () => {

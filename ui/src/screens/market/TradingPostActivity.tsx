@@ -5,7 +5,7 @@ import { serverAddress } from "../../shell/navIcons";
 import { usePage, usePageState } from "../../shell/usePage";
 import { activityRow, kActivityRefreshMs, kActivityRows } from "./activity";
 import { ItemPicture } from "./ItemPicture";
-import { itemPictureSources, lazyPageIcon, type PageIcon } from "./pictureSources";
+import { croppedPageIcon, itemPictureSources, type PageIcon } from "./pictureSources";
 import { useEvery } from "./useEvery";
 import "./activity.css";
 
@@ -18,8 +18,7 @@ export function TradingPostActivity({ pageIcon }: { pageIcon?: PageIcon }) {
   const state = usePageState();
   const [trades, setTrades] = useState<Trade[] | null>(null);
   const [failed, setFailed] = useState(false);
-  // The page's own icons when the view gives none: made once for this list, on first need.
-  const icon = useMemo(() => pageIcon ?? lazyPageIcon(page), [pageIcon]);
+  const icon = useMemo(() => pageIcon ?? croppedPageIcon(page), [pageIcon]);
 
   useEvery(kActivityRefreshMs, async () => {
     try {
