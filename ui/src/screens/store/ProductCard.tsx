@@ -25,8 +25,9 @@ export function CardMarksView({ product, now }: { product: Product; now: number 
   return (
     <>
       {corner && <span class={`pc-mark pc-corner pc-${corner.kind}`}>{corner.text}</span>}
-      {marks.stock && <span class="pc-mark pc-stock">{marks.stock}</span>}
-      {marks.discount && <span class={`pc-mark pc-discount${marks.stock ? " pc-lower" : ""}`}>{marks.discount}</span>}
+      {marks.discount && <span class="pc-mark pc-discount">{marks.discount}</span>}
+      {/* The stock sits under the discount when both are there. */}
+      {marks.stock && <span class={`pc-mark pc-stock${marks.discount ? " pc-lower" : ""}`}>{marks.stock}</span>}
       {marks.ends && <span class="pc-mark pc-ends">{marks.ends}</span>}
     </>
   );
