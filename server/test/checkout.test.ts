@@ -123,9 +123,13 @@ describe('the checkout stand-in', () => {
     assert.match(page, /<button[^>]*value="cancel"[^>]*>Cancel<\/button>/);
 
     assert.match((await decide(s, r.json.checkout_url, 'pay')).text, /Payment received/);
+    s.clock.now += 10 * kDelayMs;
+    // However long it took to look, the buyer is told "paid" once; the delay runs from then.
+    assert.equal(await status(r.json.session_id), 'paid');
+    s.clock.now += kDelayMs - 1;
     assert.equal(await status(r.json.session_id), 'paid');
     assert.equal((await profiles(s, token)).tokens, before.tokens, 'nothing delivered before the delay');
-    s.clock.now += kDelayMs;
+    s.clock.now += 1;
     assert.equal(await status(r.json.session_id), 'claimed');
 
     const afterwards = await profiles(s, token);
@@ -183,7 +187,11 @@ describe('the checkout stand-in', () => {
     const r = (await s.call('POST', '/auth/v2/bonds/buy', { account_id: wrenna, quantity: 5 }, token)).json;
     assert.match(await (await fetch(r.checkout_url)).text(), /\$5\.00/);
     await decide(s, r.checkout_url, 'pay');
-    s.clock.now += kDelayMs;
+    // Nobody watched this one: it is delivered a minute after paying.
+    s.clock.now += 60_000 - 1;
+    await fetch(r.checkout_url); // any look at the payment delivers what is due
+    assert.notEqual(s.store.data.purchases.at(-1)?.item, '5 x $1 Bond');
+    s.clock.now += 1;
     assert.equal(await status(r.session_id), 'claimed');
     const afterwards = await profiles(s, token);
     assert.equal(afterwards.tokens, before.tokens);
@@ -246,7 +254,7 @@ describe('the older catalogue through the checkout', () => {
     await decide(s, packBuy.checkout_url, 'pay');
     const productBuy = (await s.call('POST', '/auth/store/buy', { product_id: product.id, account_id: wrenna }, token)).json;
     await decide(s, productBuy.checkout_url, 'pay');
-    s.clock.now += kDelayMs;
+    s.clock.now += 60_000;
     for (const id of [packBuy.session_id, productBuy.session_id]) {
       assert.equal((await s.call('GET', `/auth/store/status?session=${id}`, undefined, token)).json.status, 'claimed');
     }

@@ -1,6 +1,7 @@
 // The checkout stand-in's payments: started by a purchase, paid or cancelled on the demo's
-// own payment page, and delivered a few seconds after the money arrives. Delivery credits
-// the wallet, adds to the character's donated total and records what went to whom.
+// own payment page, and delivered a few seconds after the buyer learns the money arrived
+// (a minute after paying when nobody asks). Delivery credits the wallet, adds to the
+// character's donated total and records what went to whom.
 import { HttpError, badRequest } from '../http.js';
 import { newToken } from '../secrets.js';
 import type { Account, Character, Store } from './dataFile.js';
@@ -40,6 +41,8 @@ export interface Payment {
   status: PaymentStatus;
   created: number;
   paid_at: number | null;
+  /** When the buyer was first told the payment arrived; the delivery counts its delay from then. */
+  paid_seen_at: number | null;
   delivery: Delivery;
   // Delivery steps already done, so a step that failed is retried without repeating the others.
   done: { credit: boolean; donate: boolean; record: boolean };
@@ -59,6 +62,9 @@ export interface CheckoutAnswer {
 
 /** An unpaid checkout expires after this long, as a real one would. */
 export const kCheckoutLifetimeMs = 30 * 60_000;
+
+/** A paid payment that nobody asks about is delivered this long after paying. */
+export const kUnwatchedDeliveryMs = 60_000;
 
 export class Payments {
   private readonly payments = new Map<string, Payment>();
@@ -91,10 +97,11 @@ export class Payments {
       status: fields.test ? 'paid' : 'pending',
       created: now,
       paid_at: fields.test ? now : null,
+      paid_seen_at: null,
       done: { credit: false, donate: false, record: false },
     };
     this.payments.set(payment.id, payment);
-    if (fields.test) this.deliverLater();
+    if (fields.test) this.deliverLater(kUnwatchedDeliveryMs);
     return payment;
   }
 
@@ -104,10 +111,17 @@ export class Payments {
     return this.payments.get(id);
   }
 
-  /** The status a player's own payment has reached. */
+  /**
+   * The status a player's own payment has reached. "paid" is always told once before the
+   * delivery: the delay runs from that moment, so whoever watches sees the payment arrive.
+   */
   status(id: string, accountId: number): PaymentStatus {
     const payment = this.find(id);
     if (!payment || payment.account_id !== accountId) throw new HttpError(404, 'No such payment.');
+    if (payment.status === 'paid' && payment.paid_seen_at === null) {
+      payment.paid_seen_at = this.clock();
+      this.deliverLater(this.deliveryDelayMs);
+    }
     return payment.status;
   }
 
@@ -115,7 +129,7 @@ export class Payments {
     const payment = this.open(id);
     payment.status = 'paid';
     payment.paid_at = this.clock();
-    this.deliverLater();
+    this.deliverLater(kUnwatchedDeliveryMs);
     return payment;
   }
 
@@ -132,8 +146,8 @@ export class Payments {
     return payment;
   }
 
-  private deliverLater(): void {
-    setTimeout(() => this.settle(), this.deliveryDelayMs + 20).unref();
+  private deliverLater(ms: number): void {
+    setTimeout(() => this.settle(), ms + 20).unref();
   }
 
   /** Expires old checkouts and delivers every payment whose delay has passed. */
@@ -141,8 +155,13 @@ export class Payments {
     const now = this.clock();
     for (const payment of this.payments.values()) {
       if (payment.status === 'pending' && now - payment.created >= kCheckoutLifetimeMs) payment.status = 'expired';
-      if (payment.status === 'paid' && payment.paid_at !== null && now - payment.paid_at >= this.deliveryDelayMs) this.deliver(payment);
+      if (payment.status === 'paid' && this.due(payment, now)) this.deliver(payment);
     }
+  }
+
+  private due(p: Payment, now: number): boolean {
+    if (p.paid_seen_at !== null && now - p.paid_seen_at >= this.deliveryDelayMs) return true;
+    return p.paid_at !== null && now - p.paid_at >= Math.max(kUnwatchedDeliveryMs, this.deliveryDelayMs);
   }
 
   private deliver(payment: Payment): void {
