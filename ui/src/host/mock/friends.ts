@@ -54,7 +54,10 @@ export function mockFriendsChat(clock: () => number = Date.now) {
       catchUp(now);
       const after = Number(q.get("after") ?? 0);
       const me = who(q.get("account_id"))?.name ?? "";
-      const members = [...new Set(kScript.map(([n]) => n))].map((name) => ({ name, rank: 0, launcher: false, staff: name in kStaff, donator: 0, icons: [] }));
+      // Staff first, as a server lists them.
+      const members = [...new Set(kScript.map(([n]) => n))]
+        .map((name) => ({ name, rank: 0, launcher: false, staff: name in kStaff, donator: 0, icons: [] }))
+        .sort((a, b) => Number(b.staff) - Number(a.staff));
       return {
         channel: { name: "Moorfolk", owner: kCommunity, rank: 3, can_talk: true, members: [...members, { name: me, rank: 3, launcher: true, staff: false, donator: 0, icons: [] }] },
         messages: lines.filter((l) => l.id > after).slice(-200),
