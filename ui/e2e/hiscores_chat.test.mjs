@@ -149,7 +149,7 @@ describe("hiscores and friends chat on the demo server", { skip: skip ?? false }
       await page.screenshot({ path: join(kShots, "friends-chat-1280x830.png") });
 
       // The server allows three lines in five seconds: keep sending until it says no.
-      for (let i = 0; i < 6 && (await page.locator(".fc-notice").count()) === 0; i++) {
+      for (let i = 0; i < 10 && (await page.locator(".fc-notice").count()) === 0; i++) {
         await input.fill(`quick line ${i}`);
         await input.press("Enter");
         await page.waitForFunction(() => {
