@@ -29,8 +29,9 @@ describe("vote and Trading Post on the demo server", { skip: skip ?? false }, ()
 
   // A page signed in with a token, its timers on a clock the test moves. The clock is the
   // browser context's: each test that stops it lets it run again when it ends.
-  async function signedInPage(token, route) {
+  async function signedInPage(token, route, watch = () => {}) {
     const page = await demo.browser.context.newPage();
+    watch(page);
     await page.clock.install();
     await page.addInitScript((t) => localStorage.setItem("vexmoor.session", t), token);
     await page.goto(`${demo.server.base}/#${route}`);
@@ -103,12 +104,14 @@ describe("vote and Trading Post on the demo server", { skip: skip ?? false }, ()
   });
 
   test("the Trading Post lists the market and asks a search once, 250 ms after the last letter", async () => {
-    const page = await signedInPage(await session("Wrenna", "frostfall-demo"), "/market");
+    // The offers the page asks for, from its first request on.
     const asked = [];
-    page.on("request", (r) => {
-      const url = new URL(r.url());
-      if (url.pathname === "/api/launcher/trading-post/offers") asked.push(url.search);
-    });
+    const page = await signedInPage(await session("Wrenna", "frostfall-demo"), "/market", (p) =>
+      p.on("request", (r) => {
+        const url = new URL(r.url());
+        if (url.pathname === "/api/launcher/trading-post/offers") asked.push(url.search);
+      }),
+    );
     try {
       await page.locator(".tp-table tbody tr").nth(39).waitFor();
       assert.deepEqual(asked, ["?kind=all"]);
