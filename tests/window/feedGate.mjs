@@ -4,6 +4,12 @@
 // text (the manifests, the launcher feed) becomes the gate's, so the files they name come
 // through the gate too.
 import { createServer } from "node:http";
+import { setTimeout as delay } from "node:timers/promises";
+
+// A held download goes on at a trickle, always short of its end: the launcher reports
+// progress when bytes arrive, so it keeps saying where it stands, and never sees a stall.
+const kTrickleBytes = 1024;
+const kTrickleMs = 200;
 
 /** A gate in front of `upstream` (the demo server's base address). */
 export async function startFeedGate(upstream) {
@@ -35,32 +41,36 @@ export async function startFeedGate(upstream) {
       const value = answer.headers.get(name);
       if (value !== null) headers[name] = value;
     }
-    const type = headers["content-type"] ?? "";
-    if (/^(text\/|application\/json)/.test(type)) {
-      let text = await answer.text();
-      for (const [from, to] of rewrites) text = text.replaceAll(from, to);
-      const body = Buffer.from(text);
-      if (hold) await hold.hit(0);
-      res.writeHead(answer.status, { ...headers, "content-length": String(body.length) });
-      res.end(req.method === "HEAD" ? undefined : body);
-      return;
+    const text = /^(text\/|application\/json)/.test(headers["content-type"] ?? "");
+    if (!text && !hold) {
+      // Passed through as it comes: the feed's files are the larger part of its traffic.
+      const length = answer.headers.get("content-length");
+      res.writeHead(answer.status, length === null ? headers : { ...headers, "content-length": length });
+      for await (const chunk of answer.body ?? []) await send(res, Buffer.from(chunk));
+      return void res.end();
     }
-    const length = answer.headers.get("content-length");
-    res.writeHead(answer.status, length === null ? headers : { ...headers, "content-length": length });
+    let body = Buffer.from(await answer.arrayBuffer());
+    if (text) {
+      let rewritten = body.toString("utf8");
+      for (const [from, to] of rewrites) rewritten = rewritten.replaceAll(from, to);
+      body = Buffer.from(rewritten);
+    }
+    if (hold && hold.afterBytes === 0) await hold.held(0);
+    res.writeHead(answer.status, { ...headers, "content-length": String(body.length) });
+    if (req.method === "HEAD") return void res.end();
     let sent = 0;
-    for await (const chunk of answer.body ?? []) {
-      let part = Buffer.from(chunk);
-      if (hold && !hold.passed && sent + part.length >= hold.afterBytes) {
-        const before = part.subarray(0, hold.afterBytes - sent);
-        await send(res, before);
-        sent += before.length;
-        part = part.subarray(before.length);
-        await hold.hit(sent);
+    if (hold && hold.afterBytes > 0) {
+      sent = Math.min(hold.afterBytes, body.length);
+      await send(res, body.subarray(0, sent));
+      hold.reach(sent);
+      while (!hold.released && !res.destroyed) {
+        const next = Math.min(sent + kTrickleBytes, body.length - 1);
+        if (next > sent) await send(res, body.subarray(sent, next));
+        sent = Math.max(sent, next);
+        await Promise.race([hold.release.done, delay(kTrickleMs)]);
       }
-      await send(res, part);
-      sent += part.length;
     }
-    if (hold && !hold.passed) await hold.hit(sent);
+    await send(res, body.subarray(sent));
     res.end();
   }
 
@@ -68,28 +78,31 @@ export async function startFeedGate(upstream) {
     base,
     /**
      * Holds the next request whose path matches `pattern`: its answer, or with
-     * `afterBytes` the rest of a file after that many bytes. `reached` settles with the
-     * bytes sent when the request is held; `release()` lets it go on.
+     * `afterBytes` the rest of a file after that many bytes (at a trickle). `reached`
+     * settles with the bytes sent when the request is held; `release()` lets it go on.
      */
     hold(pattern, { afterBytes = 0 } = {}) {
       let reach;
-      let release;
-      const released = new Promise((resolve) => (release = resolve));
+      const reached = new Promise((resolve) => (reach = resolve));
+      let done;
+      const release = Object.assign(() => {
+        hold.released = true;
+        done();
+      }, { done: new Promise((resolve) => (done = resolve)) });
       const hold = {
         pattern,
         afterBytes,
         taken: false,
-        passed: false,
-        reached: new Promise((resolve) => (reach = resolve)),
+        released: false,
+        reach,
         release,
-        async hit(sent) {
+        async held(sent) {
           reach(sent);
-          await released;
-          hold.passed = true;
+          await release.done;
         },
       };
       holds.push(hold);
-      return { reached: hold.reached, release };
+      return { reached, release };
     },
     close() {
       for (const hold of holds) hold.release();

@@ -76,7 +76,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = 
     // A hook's failure reaches the report without its reason: say it here.
     const log = readFileSync(logPath, "utf8").split("\n").slice(-30).join("\n");
     // One launcher per user: a start meeting another one hands over to it and ends.
-    const others = spawnSync("pgrep", ["-a", "-f", "vexmoor-launcher"], { encoding: "utf8" }).stdout.trim();
+    const others = spawnSync("pgrep", ["-a", "-f", "^\\S*vexmoor-launcher( |$)"], { encoding: "utf8" }).stdout.trim();
     console.log(`the launcher window did not open: ${e.message}\n--- launcher log\n${log}${others ? `\n--- launchers running for this user\n${others}` : ""}`);
     throw e;
   }
