@@ -5,6 +5,9 @@ import { loadStore } from "../../actions/store";
 import { refreshWallet } from "../../actions/wallet";
 import { HeaderBar } from "../../components/HeaderBar";
 import { usePage, usePageState } from "../../shell/usePage";
+import { useClock } from "../content/useClock";
+import { saleChipText } from "../home/homeRules";
+import "../home/home.css";
 import { OrderPanel } from "./OrderPanel";
 import { PackCard } from "./PackCard";
 import { firstPick } from "./rules";
@@ -18,6 +21,8 @@ export function TokensScreen() {
   const [pickedId, setPickedId] = useState<string | null>(null);
   const [rankLogin, setRankLogin] = useState<string | null>(null);
   const coupon = useCoupon(() => page.api);
+  const now = useClock(60_000);
+  const sale = s.home?.sale ?? null;
 
   // Opening the screen: the balance, the store when it is not loaded (for its ranks), the packs.
   useEffect(() => {
@@ -62,6 +67,13 @@ export function TokensScreen() {
             </button>
             Buy tokens
           </span>
+        }
+        extra={
+          sale ? (
+            <button class="home-sale-chip" onClick={() => page.followLink(sale.link || "launcher://store")}>
+              {saleChipText(sale, now)}
+            </button>
+          ) : undefined
         }
         balance={<span class="muted tokens-balance-label">Your balance</span>}
       />
