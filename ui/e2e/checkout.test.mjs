@@ -1,6 +1,7 @@
 // Money purchases in Chromium against the demo server's checkout stand-in: a token pack
 // with a percent code paid in the tab the checkout opens (the banner goes waiting ->
-// received -> delivered, with one toast), and bonds whose payment is cancelled there.
+// received -> delivered, with one toast), bonds whose checkout cannot start (the tab
+// reserved at the click closes again) and bonds whose payment is cancelled there.
 // Screenshots of the token packs screen at 1280x830 and 400 px wide.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -156,8 +157,18 @@ describe("money purchases through the checkout stand-in", { skip: skip ?? false 
       await page.getByRole("button", { name: "25", exact: true }).click();
       await page.getByText("25 × $1.00 = $25.00").waitFor();
       await order.getByText("25 bonds").waitFor();
+      // A checkout that cannot start: the tab reserved at the click closes again, and the page says why.
+      await page.route("**/api/auth/v2/bonds/buy", (route) => route.fulfill({ status: 503, contentType: "application/json", body: '{"error":"Payments are resting for a moment."}' }));
       await order.getByRole("button", { name: "Checkout" }).click();
+      const reserved = browser.context.waitForEvent("page");
+      await page.getByRole("dialog", { name: "Checkout" }).getByRole("button", { name: "Continue" }).click();
+      const tab = await reserved;
+      await tab.waitForEvent("close");
+      await page.getByRole("dialog", { name: "Store" }).getByText("That didn't work: Payments are resting for a moment.").waitFor();
+      await page.getByRole("dialog", { name: "Store" }).getByRole("button", { name: "OK" }).click();
+      await page.unroute("**/api/auth/v2/bonds/buy");
 
+      await order.getByRole("button", { name: "Checkout" }).click();
       const dialog = page.getByRole("dialog", { name: "Checkout" });
       await dialog.getByLabel("For which character?").selectOption("Thistlewick");
       assert.deepEqual((await dialog.locator(".dialog-body").innerText()).split("\n"), [

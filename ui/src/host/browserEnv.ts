@@ -14,6 +14,12 @@ export interface BrowserEnv {
    * starts with a copy of this tab's session storage, as a sign-in that comes back there needs.
    */
   openTab(url: string, withSession?: boolean): void;
+  /**
+   * Opens a tab now, during the player's click, for an address that comes later: the answer
+   * sends the tab there, or closes it when given nothing. Without it, the address opens
+   * when it comes (a popup blocker may stop that once the click is past).
+   */
+  reserveTab?(): (url: string) => void;
   local: KeyStore;
   session: KeyStore;
   log(message: string, error?: unknown): void;
@@ -41,6 +47,15 @@ export function realBrowserEnv(): BrowserEnv {
       // copy, and loses its way back to this page at once, as "noopener" would.
       const tab = window.open(url, "_blank");
       if (tab) tab.opener = null;
+    },
+    reserveTab: () => {
+      const tab = window.open("", "_blank");
+      if (!tab) return (url) => url && void window.open(url, "_blank", "noopener");
+      tab.opener = null;
+      return (url) => {
+        if (url) tab.location.href = url;
+        else tab.close();
+      };
     },
     local: localStore(),
     session: sessionStore(),

@@ -198,6 +198,7 @@ export function createBrowserHost(env: BrowserEnv): NativeHost {
     },
 
     reserveTab() {
+      if (env.reserveTab) return env.reserveTab();
       return (address: string) => {
         if (address) env.openTab(address);
       };
