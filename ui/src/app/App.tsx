@@ -16,7 +16,7 @@ import { StoreScreen } from "../screens/store/StoreScreen";
 import { ProductPicturesProvider } from "../screens/store/pictureContext";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
 import { TokensScreen } from "../screens/tokens/TokensScreen";
-import { MyShopScreen } from "../screens/myshop/MyShopScreen";
+import { LazyMyShopScreen } from "../screens/myshop/LazyMyShopScreen";
 import { BondsScreen } from "../screens/bonds/BondsScreen";
 import { PurchaseBanner } from "../screens/purchase/PurchaseBanner";
 import { screenFor, type ScreenId } from "../shell/routes";
@@ -45,7 +45,7 @@ function Main({ route }: { route: string }) {
   if (screen.id === "settings") return <SettingsScreen />;
   if (screen.id === "store") return <StoreScreen />;
   if (screen.id === "tokens") return <TokensScreen />;
-  if (screen.id === "myShop") return <MyShopScreen />;
+  if (screen.id === "myShop") return <LazyMyShopScreen />;
   if (screen.id === "bonds") return <BondsScreen />;
   if (screen.id === "hiscores") return <HiscoresScreen />;
   if (screen.id === "friends") return <FriendsScreen />;
