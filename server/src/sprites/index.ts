@@ -6,9 +6,10 @@ import { kHomeSprites } from './home.js';
 import { kMyShopSprites } from './myShop.js';
 import { kNavigationSprites } from './navigation.js';
 import { kStoreSprites } from './store.js';
+import { kWikiSprites } from './wiki.js';
 import type { SpriteTable } from './table.js';
 
-const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites, kHomeSprites, kBondSprites, kMyShopSprites];
+const kTables: readonly SpriteTable[] = [kNavigationSprites, kHiscoresSprites, kFriendsChatSprites, kStoreSprites, kHomeSprites, kBondSprites, kMyShopSprites, kWikiSprites];
 
 export function spritePng(id: string): Buffer | null {
   for (const table of kTables) {

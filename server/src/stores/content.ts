@@ -5,6 +5,7 @@ import { kNews, newsTimestamp } from '../content/news.js';
 import { newsArt } from '../content/newsArt.js';
 import type { PageDef } from '../content/blocks.js';
 import { contentPages } from '../content/pages.js';
+import { wikiMedia, wikiPages } from '../content/wiki/index.js';
 
 /**
  * "page": the "home" content page and the home record; "record": only the home record (the
@@ -31,6 +32,7 @@ export class ContentStore {
 
   constructor(readonly homeMode: HomeMode, start: number, private readonly clock: () => number) {
     for (const p of contentPages(start)) this.pages.set(p.slug, p);
+    for (const p of wikiPages(start)) this.pages.set(p.slug, p);
     if (homeMode === 'page') this.pages.set('home', homePage(start));
   }
 
@@ -73,6 +75,6 @@ export class ContentStore {
   /** A content page's media picture by file name. */
   media(name: string): Buffer | null {
     const scene = Object.prototype.hasOwnProperty.call(kMedia, name) ? kMedia[name] : undefined;
-    return scene ? this.art(scene) : null;
+    return scene ? this.art(scene) : wikiMedia(name, this.pictures);
   }
 }

@@ -72,10 +72,13 @@ describe("page body", () => {
     expect(root.textContent).toContain(text);
   });
 
-  it("shows a placeholder for a screen not built yet and marks its entry", async () => {
-    await mount({ ...signedIn, route: "/page/wiki" });
-    expect(root.textContent).toContain("The Wiki screen is on its way.");
+  it("loads the wiki's code for a wiki route and marks its entry", async () => {
+    await mount({ ...signedIn, route: "/page/wiki-skills/training" });
     expect(root.querySelector(".navbtn.selected")?.textContent).toBe("Wiki");
+    // Offline, the wiki's own frame says the page did not load.
+    await until(() => root.querySelector(".wk-frame")?.textContent?.includes("Page not loaded") === true, "the wiki's frame");
+    await settle();
+    expect(root.querySelector(".wk-tab.current")?.textContent).toBe("Article");
   });
 
   it("goes to an entry's route on a click", async () => {

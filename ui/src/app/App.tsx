@@ -7,6 +7,7 @@ import { HiscoresScreen } from "../screens/hiscores/HiscoresScreen";
 import { FriendsScreen } from "../screens/friends/FriendsScreen";
 import { NewsScreen } from "../screens/news/NewsScreen";
 import { ContentPageScreen } from "../screens/content/ContentPageScreen";
+import { LazyWikiScreen } from "../screens/wiki/LazyWikiScreen";
 import { MarketScreen } from "../screens/market/MarketScreen";
 import { VoteScreen } from "../screens/vote/VoteScreen";
 import { Placeholder } from "../screens/Placeholder";
@@ -51,6 +52,7 @@ function Main({ route }: { route: string }) {
   if (screen.id === "friends") return <FriendsScreen />;
   if (screen.id === "news") return <NewsScreen />;
   if (screen.id === "page" && screen.slug !== undefined) return <ContentPageScreen slug={screen.slug} />;
+  if (screen.id === "wiki" && screen.slug !== undefined) return <LazyWikiScreen slug={screen.slug} section={screen.section} />;
   if (screen.id === "market") return <MarketScreen />;
   if (screen.id === "vote") return <VoteScreen />;
   return <Placeholder title={kScreenTitles[screen.id]} />;

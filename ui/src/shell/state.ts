@@ -53,6 +53,16 @@ export type LoadState = "idle" | "loading" | "loaded" | "failed";
 /** A content page as last asked: the page, no such page, or the failure's sentence. */
 export type PageLoad = { page: ContentPage } | { missing: true } | { failed: string };
 
+/** What the wiki keeps for the page's life beside the pages themselves. */
+export interface WikiMemory {
+  /** Pages being fetched, by slug: a second ask joins the first. */
+  fetching: Readonly<Record<string, Promise<PageLoad>>>;
+  /** The player hid the table of contents: it stays hidden on every article. */
+  contentsHidden: boolean;
+  /** The search index: fetched once, when the search field is first used. */
+  index: "idle" | "building" | "ready";
+}
+
 export interface PageState {
   info: AppInfo | null;
   booted: boolean;
@@ -64,6 +74,7 @@ export interface PageState {
   home: HomeRecord | null;
   /** The last answer for each content page slug, shown at once on the next visit. */
   pages: Readonly<Record<string, PageLoad>>;
+  wiki: WikiMemory;
   store: StoreRecord | null;
   storeError: string | null;
   bonds: BondsOffer | null;
@@ -131,6 +142,7 @@ export function initialState(route: string, ui: UiConfig): PageState {
     server: { ...kUnknownWorld },
     home: null,
     pages: {},
+    wiki: { fetching: {}, contentsHidden: false, index: "idle" },
     store: null,
     storeError: null,
     bonds: null,

@@ -10,6 +10,7 @@ import { mockHiscores } from "./hiscores";
 import { mockCheckout } from "./checkout";
 import { mockMyShop } from "./myShop";
 import { mockStore } from "./store";
+import { kMockWikiSlugs, mockWikiPage } from "./wiki";
 import { kMockAccount, kMockBackupCodes, kMockLinkCode, kMockProfiles, kMockStatus, kMockTrust, kMockTwofaSetup, kMockWallet } from "./samples";
 
 type Body = Record<string, unknown>;
@@ -64,6 +65,7 @@ function routes(): Record<string, Canned> {
     "GET /launcher/news": publicCall(() => mockNews()),
     "GET /launcher/featured": publicCall(() => mockFeatured()),
     "GET /launcher/v2/pages/home": publicCall(() => mockHomePage(), 150),
+    ...Object.fromEntries(kMockWikiSlugs.map((slug) => [`GET /launcher/v2/pages/${slug}`, publicCall(() => mockWikiPage(slug), 150)])),
     "GET /launcher/trading-post/offers": publicCall((_body, query) => mockOffers(query), 150),
     "GET /launcher/trading-post/recent": publicCall(() => mockTrades(), 150),
     "GET /auth/profiles": account(() => ({ discord: { ...kMockAccount }, profiles: kMockProfiles, ...kMockWallet })),
@@ -108,7 +110,8 @@ export function cannedApi(flag: Exclude<MockFlag, false>): CannedApi {
       const given = body && typeof body === "object" ? (body as Body) : {};
       return (async () => {
         if (canned.pauseMs) await pause(canned.pauseMs);
-        const answer = canned.answer(given, new URLSearchParams(search));
+        // An answer may load its sample data on first use.
+        const answer = await canned.answer(given, new URLSearchParams(search));
         // A canned failure names its status in "mockStatus"; the rest is its body.
         if (answer && typeof answer === "object" && typeof (answer as Body)["mockStatus"] === "number") {
           const { mockStatus, ...failure } = answer as Body;

@@ -15,7 +15,8 @@ import { ButtonView, DividerView, HeadingView, SpacerView, StatusView, TextView 
 import { TokenPacksView } from "./TokenPacksBlockView";
 import { TradingPostView } from "./TradingPostBlockView";
 
-class SafeBlock extends Component<{ children: ComponentChildren }, { failed: boolean }> {
+/** Draws its children, or nothing once they fail: one bad block never takes the page with it. */
+export class SafeBlock extends Component<{ children: ComponentChildren }, { failed: boolean }> {
   override state = { failed: false };
 
   override componentDidCatch(error: unknown) {
