@@ -54,6 +54,7 @@ export function wikiMainPage(): WikiPageDef {
         ]),
         row('know', [2, 1], [
           panel('did-you-know', 'Did you know?', [
+            sprite('know-art', '3120', 'A wisp lantern', 150, 4),
             text(
               'facts',
               [

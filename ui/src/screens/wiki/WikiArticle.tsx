@@ -14,6 +14,7 @@ import { WikiBlocks } from "./WikiBlocks";
 import { WikiImage } from "./WikiPicture";
 import { WikiLine, WikiText } from "./WikiText";
 import { useWikiNav, wikiRoute } from "./wikiNav";
+import "./wikiArticle.css";
 
 function Infobox({ panel, title, keyword }: { panel: PanelBlock; title: string; keyword: string }) {
   const parts = infoboxParts(panel);

@@ -6,6 +6,7 @@ import { bodyParts, sectionId } from "./structure";
 import { TargetLink } from "./TargetLink";
 import { WikiThumb } from "./WikiPicture";
 import { WikiText } from "./WikiText";
+import "./wikiArticle.css";
 
 export function SectionHeading({ id, text }: { id: string; text: string }) {
   return (

@@ -15,6 +15,7 @@ import { WikiFooter } from "./WikiArticle";
 import { WikiImage } from "./WikiPicture";
 import { WikiText } from "./WikiText";
 import { useWikiNav } from "./wikiNav";
+import "./wikiMain.css";
 
 const kCardTop = 150;
 

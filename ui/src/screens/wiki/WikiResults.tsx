@@ -6,6 +6,7 @@ import { fullResults, resultsCount } from "./search";
 import { Highlighted } from "./Highlighted";
 import { useWikiIndex } from "./useWikiIndex";
 import { useWikiNav, wikiRoute } from "./wikiNav";
+import "./wikiSearch.css";
 
 function WikiAnchor({ route, children }: { route: string; children: ComponentChildren }) {
   const nav = useWikiNav();

@@ -6,6 +6,7 @@ import { suggestions, type IndexEntry, type IndexSection } from "./search";
 import { Highlighted, SmallThumb } from "./Highlighted";
 import { useWikiIndex } from "./useWikiIndex";
 import { useWikiNav, wikiRoute } from "./wikiNav";
+import "./wikiSearch.css";
 
 type Entry =
   | { kind: "page"; entry: IndexEntry }
