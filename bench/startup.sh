@@ -20,7 +20,7 @@ if [ -z "${BENCH_INSIDE_XVFB:-}" ]; then
 fi
 
 page=$build/page/dist
-[ -f "$page/index.html" ] || page=src/platform/linux/placeholder
+[ -f "$page/index.html" ] || page=src/shell/placeholder
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/user XDG_DATA_HOME=$work/user/data XDG_CACHE_HOME=$work/user/cache

@@ -4,7 +4,7 @@ pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 set(page_dir ${CMAKE_SOURCE_DIR}/ui)
 set(page_out ${CMAKE_BINARY_DIR}/page)
 set(embedded_page_cpp ${page_out}/embedded_page.cpp)
-set(placeholder_dir ${CMAKE_SOURCE_DIR}/src/platform/linux/placeholder)
+set(placeholder_dir ${CMAKE_SOURCE_DIR}/src/shell/placeholder)
 
 # Switches from the placeholder to the real page as soon as ui/package.json appears.
 file(GLOB page_manifest CONFIGURE_DEPENDS ${page_dir}/package.json ${page_dir}/package-lock.json)
@@ -37,7 +37,8 @@ add_custom_command(
   COMMENT "Embedding the page's files"
   VERBATIM)
 
-file(GLOB shell_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/linux/shell*.cpp)
+# The shell: its portable part (channel, served files, bridge script) and the GTK back-end.
+file(GLOB shell_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/shell/*.cpp ${CMAKE_SOURCE_DIR}/src/shell/gtk/*.cpp)
 add_library(vexmoor_shell STATIC ${shell_sources})
 target_include_directories(vexmoor_shell PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(vexmoor_shell PUBLIC vexmoor_lib PkgConfig::WEBKIT)

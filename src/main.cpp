@@ -1,11 +1,10 @@
-// The Vexmoor launcher: builds the application state, then runs the window until it closes.
+// The Vexmoor launcher: builds the core, then runs the window until it closes.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include "lib/app.hpp"
-#include "platform/shell.hpp"
-#include "register_commands.hpp"
+#include "core/core.hpp"
+#include "shell/shell.hpp"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,8 +13,9 @@ int main(int argc, char** argv) {
     std::cerr << "http client: " << app.error() << "\n";
     return 1;
   }
-  const vexmoor::CommandTable table = vexmoor::build_command_table();
-  auto ended = vexmoor::platform::run_shell(**app, table, args);
+  // Kept to the end of the process, like the window: task threads may still use it.
+  auto* core = new vexmoor::Core(**app);
+  auto ended = vexmoor::shell::run_shell(**app, core->commands(), args);
   if (!ended) {
     std::cerr << "error while running the Vexmoor launcher: " << ended.error() << "\n";
     return 1;

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/service.hpp"
+#include "bridge/bridge.hpp"
 #include "lib/app.hpp"
 
 namespace {
@@ -139,8 +139,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   vexmoor::App& app = **started;
-  app.launch_context.set({std::nullopt, "Bench"});
-  auto endpoint = vexmoor::bridge::start_bridge(app);
+  vexmoor::bridge::Bridge bridge({app.config.api_base, app.http, app.session}, app.runtime);
+  bridge.set_context({std::nullopt, "Bench"});
+  auto endpoint = bridge.start();
   if (!endpoint) {
     std::fprintf(stderr, "no bridge\n");
     return 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/client_progress.hpp"
 #include "installer/download.hpp"
 #include "installer/unpack.hpp"
 #include "lib/app.hpp"
@@ -39,8 +40,11 @@ int main(int argc, char** argv) {
   }
   if (a[0] == "download" && a.size() == 5) {
     size_t events = 0;
-    installer::DownloadJob job{a[2], a[3], a[4], "bench file"};
-    auto done = installer::download_file(**app, job, [&](const installer::ProgressEvent&) { ++events; });
+    Task task([&](std::string_view, const Json&) { ++events; });
+    installer::DownloadJob job{.url = a[2], .destination = a[3], .label = "bench file",
+                               .check = a[4].empty() ? nullptr : installer::sha256_check(a[4])};
+    auto done = installer::download_file((*app)->runtime, job,
+                                         installer::client_download_reports(task, job.label));
     if (!done) {
       std::cerr << done.error() << "\n";
       return 1;

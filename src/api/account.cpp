@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "api/client.hpp"
-#include "lib/app.hpp"
 
 namespace vexmoor::api {
 
@@ -15,9 +13,9 @@ bool is_account_path(std::string_view path) {
   return false;
 }
 
-Result<Json> account_auth(App& app, std::string_view path, const Json& body) {
+Result<Json> account_auth(const Server& server, std::string_view path, const Json& body) {
   if (!is_account_path(path)) return fail("Not an account call.");
-  auto answer = json_call(app, "POST", path, SortedJson(body));
+  auto answer = json_call(server, "POST", path, SortedJson(body));
   if (!answer) return answer;
   Json value = std::move(*answer);
   if (!value.is_object()) return value;
@@ -29,9 +27,15 @@ Result<Json> account_auth(App& app, std::string_view path, const Json& body) {
   if (auto account = value.find("account"); account != value.end() && account->is_object())
     if (auto user = account->find("username"); user != account->end() && user->is_string())
       name = user->get<std::string>();
-  app.session.store_sign_in(token, name, std::nullopt);
+  server.session.store_sign_in(token, name, std::nullopt);
   value.erase("session");
   return value;
+}
+
+void sign_out(const Server& server, const std::function<void()>& stop_sign_in) {
+  if (stop_sign_in) stop_sign_in();
+  if (server.session.token()) (void)raw_call(server, "POST", "/auth/logout", "{}");
+  server.session.clear();
 }
 
 }  // namespace vexmoor::api

@@ -4,12 +4,11 @@
 
 #include <string_view>
 
+#include <functional>
+
+#include "api/client.hpp"
 #include "base/json.hpp"
 #include "base/result.hpp"
-
-namespace vexmoor {
-struct App;
-}
 
 namespace vexmoor::api {
 
@@ -18,6 +17,10 @@ bool is_account_path(std::string_view path);
 
 // Posts `body` to the account path; a text "session" in the answer is stored as the
 // sign-in and removed from what the caller gets back.
-Result<Json> account_auth(App& app, std::string_view path, const Json& body);
+Result<Json> account_auth(const Server& server, std::string_view path, const Json& body);
+
+// Sign-out: stops a sign-in that waits for the browser, tells the server when there is
+// a token (whatever it answers), then forgets the session and deletes its file.
+void sign_out(const Server& server, const std::function<void()>& stop_sign_in);
 
 }  // namespace vexmoor::api

@@ -1,7 +1,6 @@
 #include "api/client.hpp"
 
 #include "api/charset.hpp"
-#include "lib/app.hpp"
 
 namespace vexmoor::api {
 namespace {
@@ -26,23 +25,23 @@ bool valid_path(std::string_view path) {
 
 }  // namespace
 
-Result<RawAnswer> raw_call(App& app, std::string_view method, std::string_view path,
+Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
                            std::optional<std::string> body) {
   if (!valid_path(path)) return fail("bad path");
   if (!valid_method(method)) return fail("bad method");
 
   http::Request request;
   request.method = std::string(method);
-  request.url = app.config.api_base + std::string(path);
+  request.url = server.base + std::string(path);
   // The session lock is held only inside token(), never while the request runs.
-  if (auto token = app.session.token())
+  if (auto token = server.session.token())
     request.headers.push_back({"Authorization", "Bearer " + *token});
   if (body) {
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = std::move(body);
   }
 
-  auto sent = app.http->send(request);
+  auto sent = server.http->send(request);
   if (!sent) return fail(std::string(kNotAnswering));
   const http::Response& response = *sent;
 
@@ -53,15 +52,15 @@ Result<RawAnswer> raw_call(App& app, std::string_view method, std::string_view p
     answer.body =
         decode_body(response.body, content_type ? charset_of(*content_type) : std::nullopt);
   }
-  if (answer.status == 401) app.session.drop_token();
+  if (answer.status == 401) server.session.drop_token();
   return answer;
 }
 
-Result<Json> json_call(App& app, std::string_view method, std::string_view path,
+Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,
                        std::optional<SortedJson> body) {
   std::optional<std::string> text;
   if (body) text = compact(*body);
-  auto raw = raw_call(app, method, path, std::move(text));
+  auto raw = raw_call(server, method, path, std::move(text));
   if (!raw) return fail(raw.error());
 
   Json value = Json::parse(raw->body, nullptr, /*allow_exceptions=*/false);

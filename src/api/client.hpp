@@ -3,18 +3,27 @@
 // configuration, the application HTTP client and the player's session token.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/json.hpp"
 #include "base/result.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "lib/http.hpp"
+#include "lib/session.hpp"
 
 namespace vexmoor::api {
+
+// The game server's web API as the core reaches it.
+struct Server {
+  // The API base URL, without a trailing "/".
+  std::string base;
+  // The application HTTP client.
+  std::shared_ptr<http::Client> http;
+  // Whose token every request carries, and which a 401 forgets.
+  SessionStore& session;
+};
 
 inline constexpr std::string_view kNotAnswering = "The server is not answering.";
 
@@ -26,13 +35,13 @@ struct RawAnswer {
 
 // Any status is an answer here, 401 and 500 included. A 401 forgets the session token.
 // Fails with "bad path", "bad method" or "The server is not answering.".
-Result<RawAnswer> raw_call(App& app, std::string_view method, std::string_view path,
+Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
                            std::optional<std::string> body);
 
 // The body is written compactly (keys ascending); the answer is the parsed body (null
 // when empty or not JSON). Statuses outside 200 to 299 fail with the server's "error"
 // text, or "The server returned <status>.".
-Result<Json> json_call(App& app, std::string_view method, std::string_view path,
+Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,
                        std::optional<SortedJson> body);
 
 }  // namespace vexmoor::api

@@ -1,7 +1,6 @@
 #pragma once
 // A value behind its own lock. Held only to read or change the value, never across a request.
 
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -59,34 +58,6 @@ class OnceCell {
  private:
   mutable std::mutex mutex_;
   std::optional<T> value_;
-};
-
-// A lock that is never waited for: a second holder is turned away at once.
-// Not a std::mutex: it may be released on another thread than the one that took it.
-class BusyLock {
- public:
-  class Guard {
-   public:
-    explicit Guard(std::atomic<bool>* flag) : flag_(flag) {}
-    Guard(Guard&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
-    Guard& operator=(Guard&&) = delete;
-    ~Guard() {
-      if (flag_) flag_->store(false, std::memory_order_release);
-    }
-
-   private:
-    std::atomic<bool>* flag_;
-  };
-
-  std::optional<Guard> try_lock() {
-    bool expected = false;
-    if (!busy_.compare_exchange_strong(expected, true, std::memory_order_acquire)) return std::nullopt;
-    return Guard(&busy_);
-  }
-  bool busy() const { return busy_.load(std::memory_order_acquire); }
-
- private:
-  std::atomic<bool> busy_{false};
 };
 
 }  // namespace vexmoor

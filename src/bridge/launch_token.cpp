@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "api/client.hpp"
-#include "lib/app.hpp"
 
 namespace vexmoor::bridge {
 
@@ -34,8 +32,9 @@ Result<LaunchToken> read_launch_token(const Json& answer) {
   return out;
 }
 
-Result<LaunchToken> request_launch_token(App& app, const std::optional<std::string>& device_trust) {
-  auto answer = api::json_call(app, "POST", kLaunchTokenPath, launch_token_body(device_trust));
+Result<LaunchToken> request_launch_token(const api::Server& server,
+                                         const std::optional<std::string>& device_trust) {
+  auto answer = api::json_call(server, "POST", kLaunchTokenPath, launch_token_body(device_trust));
   if (!answer) return fail(answer.error());
   return read_launch_token(*answer);
 }
@@ -48,10 +47,8 @@ SortedJson token_object(const LaunchToken& token, const std::string& display_nam
   return out;
 }
 
-Result<SortedJson> fetch_token_for_game(App& app) {
-  // Copied, so no lock is held while the server is asked.
-  const LaunchContext context = app.launch_context.get();
-  auto token = request_launch_token(app, context.device_trust);
+Result<SortedJson> fetch_token_for_game(const api::Server& server, const LaunchContext& context) {
+  auto token = request_launch_token(server, context.device_trust);
   if (!token) return fail(token.error());
   return token_object(*token, context.display_name);
 }

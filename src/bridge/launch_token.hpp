@@ -6,12 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "api/client.hpp"
 #include "base/json.hpp"
 #include "base/result.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "bridge/bridge.hpp"
 
 namespace vexmoor::bridge {
 
@@ -32,14 +30,15 @@ SortedJson launch_token_body(const std::optional<std::string>& device_trust);
 // Reads the server's answer; fails when "token" is not a text.
 Result<LaunchToken> read_launch_token(const Json& answer);
 
-Result<LaunchToken> request_launch_token(App& app, const std::optional<std::string>& device_trust);
+Result<LaunchToken> request_launch_token(const api::Server& server,
+                                         const std::optional<std::string>& device_trust);
 
 // What the bridge hands the game: the display name of the latest play wins over
 // the server's.
 SortedJson token_object(const LaunchToken& token, const std::string& display_name);
 
-// The bridge's token fetch: reads the latest play's context, asks the server, and
-// builds the answer for the game.
-Result<SortedJson> fetch_token_for_game(App& app);
+// The bridge's token fetch for the latest play's context: asks the server and builds
+// the answer for the game.
+Result<SortedJson> fetch_token_for_game(const api::Server& server, const LaunchContext& context);
 
 }  // namespace vexmoor::bridge

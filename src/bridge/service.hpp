@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "base/json.hpp"
 #include "base/result.hpp"
-
-namespace vexmoor {
-struct App;
-struct BridgeEndpoint;
-}  // namespace vexmoor
+#include "platform/loopback.hpp"
 
 namespace vexmoor::bridge {
 
@@ -37,10 +32,11 @@ class Service {
 
  private:
   struct Shared;
-  Service() = default;
+  Service(platform::LoopbackListener listener, uint16_t port, std::string secret,
+          std::shared_ptr<Shared> shared);
   void accept_loop();
 
-  int listener_ = -1;
+  platform::LoopbackListener listener_;
   uint16_t port_ = 0;
   std::string secret_;
   std::shared_ptr<Shared> shared_;
@@ -50,15 +46,9 @@ class Service {
 // 48 lower-case hexadecimal digits from the system's cryptographic random generator.
 Result<std::string> make_secret();
 
-// "http://127.0.0.1:<port>", no trailing slash.
-std::string endpoint_url(const BridgeEndpoint& endpoint);
-
 // Answers one accepted connection and closes it. Reads at most the head's limit,
 // waiting at most 5 seconds for each piece.
-void serve_connection(int fd, const std::string& secret, const TokenSource& source);
-
-// Starts the bridge the first time it is asked in this process and remembers the
-// outcome, also a failed start; every later call returns what the first one got.
-std::optional<BridgeEndpoint> start_bridge(App& app);
+void serve_connection(platform::Connection connection, const std::string& secret,
+                      const TokenSource& source);
 
 }  // namespace vexmoor::bridge

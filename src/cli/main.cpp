@@ -1,7 +1,9 @@
 // vexmoor-cli [-Dkey=value ...] COMMAND [JSON-ARGUMENTS]
-// Builds the App as the launcher does, runs one command, prints events as JSON lines on
+// vexmoor-cli --commands
+// Builds the core as the launcher does, runs one command, prints events as JSON lines on
 // standard error and the answer on standard output. Exit 0 on success, 1 on an error
-// sentence, 2 on bad usage.
+// sentence, 2 on bad usage. --commands prints the command table instead: one JSON array
+// of {"name", "args"}, sorted by name.
 
 #include <chrono>
 #include <cstdio>
@@ -10,13 +12,14 @@
 #include <mutex>
 #include <thread>
 
-#include "lib/app.hpp"
+#include "core/core.hpp"
 #include "platform/platform.hpp"
-#include "register_commands.hpp"
 
 namespace {
 
 using namespace vexmoor;
+
+constexpr std::string_view kCommandsFlag = "--commands";
 
 class CliHost : public Host {
  public:
@@ -33,14 +36,28 @@ class CliHost : public Host {
   std::mutex mutex_;
 };
 
-int usage(const char* message) {
+int usage(const std::string& message) {
   std::cerr << "vexmoor-cli: " << message << "\n"
-            << "usage: vexmoor-cli [-Dkey=value ...] COMMAND [JSON-ARGUMENTS]\n";
+            << "usage: vexmoor-cli [-Dkey=value ...] COMMAND [JSON-ARGUMENTS]\n"
+            << "       vexmoor-cli --commands\n";
   return 2;
 }
 
 bool is_config_argument(const std::string& arg) {
   return (arg.starts_with("-D") || arg.starts_with("--")) && arg.find('=') != std::string::npos;
+}
+
+// The table of a core that touches nothing: no home, no session file, no network.
+int print_commands() {
+  auto http = http::Client::build(api_client_settings());
+  if (!http) {
+    std::cerr << "http client: " << http.error() << "\n";
+    return 1;
+  }
+  App app(LauncherConfig{}, std::move(*http), SessionStore({}, {}), Settings{});
+  Core core(app);
+  std::cout << compact(core.commands().shapes()) << std::endl;
+  return 0;
 }
 
 }  // namespace
@@ -50,6 +67,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> rest;
   for (const auto& a : args)
     if (!is_config_argument(a)) rest.push_back(a);
+  if (rest.size() == 1 && rest[0] == kCommandsFlag) return print_commands();
   if (rest.empty() || rest.size() > 2) return usage("give one command and at most one JSON value");
 
   Json command_args = Json::object();
@@ -58,20 +76,21 @@ int main(int argc, char** argv) {
     if (command_args.is_discarded()) return usage("the arguments are not valid JSON");
   }
 
-  CommandTable table = build_command_table();
-  if (!table.find(rest[0])) return usage(unknown_command(rest[0]).c_str());
-
   auto started = start_app(args);
   if (!started) {
     std::cerr << "http client: " << started.error() << "\n";
     return 1;
   }
   App& app = **started;
+  // Kept to the end of the process: a started game's watcher and bridge use it.
+  auto* core = new Core(app);
+  if (!core->commands().find(rest[0])) return usage(unknown_command(rest[0]));
   CliHost host;
-  app.host = &host;
+  app.host.attach(&host);
 
   std::promise<Answer> answered;
-  dispatch(table, app, rest[0], command_args, [&](Answer a) { answered.set_value(std::move(a)); });
+  dispatch(core->commands(), app.runtime, rest[0], command_args,
+           [&](Answer a) { answered.set_value(std::move(a)); });
   Answer answer = answered.get_future().get();
   if (answer.ok())
     std::cout << compact(answer.value()) << std::endl;
@@ -79,7 +98,8 @@ int main(int argc, char** argv) {
     std::cout << answer.error() << std::endl;
 
   // A started game keeps the process alive: its bridge serves the game and its exit is reported.
-  while (app.game.with([](const auto& slot) { return slot.has_value(); }))
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!core->game().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // `host` goes before the app does: whatever still runs reports to nobody from here on.
+  app.host.attach(nullptr);
   return answer.ok() ? 0 : 1;
 }

@@ -4,9 +4,9 @@
 
 namespace vexmoor::discord {
 
-void register_commands(CommandTable& table) {
-  table.add({"discord_sign_in", Runs::task, {}, [](App& app, const Json&) -> Answer {
-               return sign_in(app);
+void register_commands(CommandTable& table, const Services& services) {
+  table.add({"discord_sign_in", Runs::task, {}, [services](const Json&) -> Answer {
+               return sign_in(services, events_to(services.host));
              }});
 }
 

@@ -1,15 +1,7 @@
 #include "discord/redirect_wait.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <thread>
 
-#include "base/files.hpp"
 #include "base/text.hpp"
 #include "discord/form.hpp"
 
@@ -26,19 +18,7 @@ constexpr std::string_view kNotVerifiedPage =
 constexpr std::string_view kNoCode = "Discord did not return a code.";
 constexpr std::string_view kMismatch = "State mismatch on the Discord redirect.";
 constexpr std::string_view kCancelled = "Sign-in was cancelled.";
-
-struct Socket {
-  int fd;
-  ~Socket() { ::close(fd); }
-};
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n <= 0) return;  // the browser went away; nothing to tell it
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
+constexpr std::chrono::seconds kReceiveTimeout{5};
 
 // The second white-space separated word of the request text.
 std::string request_target(const std::string& request) {
@@ -76,32 +56,13 @@ Decision decide(std::string_view query, const std::string& expected_state) {
 
 }  // namespace
 
-Result<Listener> Listener::open(uint16_t port) {
-  auto refused = [port](int err) -> Failure {
+Result<platform::LoopbackListener> listen_for_redirect(uint16_t port) {
+  auto listener = platform::LoopbackListener::open(port);
+  if (!listener)
     return fail("Couldn't listen for the Discord redirect on port " + std::to_string(port) + " (" +
-                files::os_error(err) + "). Is another launcher signing in?");
-  };
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return refused(errno);
-  Listener listener(fd);
-  int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(port);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0)
-    return refused(errno);
-  int flags = ::fcntl(fd, F_GETFL, 0);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
-    return fail(files::os_error(errno));
+                listener.error() + "). Is another launcher signing in?");
+  if (auto waiting = listener->make_non_blocking(); !waiting) return fail(waiting.error());
   return listener;
-}
-
-Listener::Listener(Listener&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-Listener::~Listener() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string page_answer(std::string_view message) {
@@ -115,28 +76,23 @@ std::string page_answer(std::string_view message) {
          std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
 }
 
-Result<std::string> wait_for_redirect(Listener listener, const WaitPlan& plan,
+Result<std::string> wait_for_redirect(platform::LoopbackListener listener, const WaitPlan& plan,
                                       const std::atomic<bool>& cancel) {
   const auto deadline = std::chrono::steady_clock::now() + plan.deadline;
   if (cancel.load()) return fail(std::string(kCancelled));
   while (true) {
     if (std::chrono::steady_clock::now() >= deadline) return fail("Timed out waiting for Discord.");
-    int fd = ::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      int err = errno;
-      if (err != EAGAIN && err != EWOULDBLOCK && err != EINTR && err != ECONNABORTED)
-        return fail(files::os_error(err));
+    auto accepted = listener.try_accept();
+    if (!accepted) return fail(accepted.error());
+    if (!*accepted) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } else {
-      Socket connection{fd};
-      int flags = ::fcntl(fd, F_GETFL, 0);
-      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-      timeval timeout{5, 0};
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+      platform::Connection& connection = **accepted;
+      connection.make_blocking();
+      connection.set_receive_timeout(kReceiveTimeout);
       char buffer[8192];
-      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      std::string request =
-          text::utf8_lossy(std::string_view(buffer, n > 0 ? static_cast<size_t>(n) : 0));
+      size_t n = connection.receive(buffer, sizeof buffer);
+      std::string request = text::utf8_lossy(std::string_view(buffer, n));
 
       std::string target = request_target(request);
       size_t question = target.find('?');
@@ -146,10 +102,10 @@ Result<std::string> wait_for_redirect(Listener listener, const WaitPlan& plan,
                                    : std::string_view(target).substr(question + 1);
       if (path == plan.expected_path) {
         Decision decision = decide(query, plan.state);
-        write_all(fd, page_answer(decision.page));
+        connection.send_all(page_answer(decision.page));
         return std::move(decision.outcome);
       }
-      write_all(fd, kNotFound);
+      connection.send_all(kNotFound);
     }
     if (cancel.load()) return fail(std::string(kCancelled));
   }

@@ -7,25 +7,15 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "platform/loopback.hpp"
 
 namespace vexmoor::discord {
 
 inline constexpr std::chrono::seconds kRedirectDeadline{300};
 
-// A non-blocking TCP listener on 127.0.0.1, closed when it goes out of scope.
-class Listener {
- public:
-  // Fails with the sentence the player sees.
-  static Result<Listener> open(uint16_t port);
-  Listener(Listener&& other) noexcept;
-  Listener& operator=(Listener&&) = delete;
-  ~Listener();
-  int fd() const { return fd_; }
-
- private:
-  explicit Listener(int fd) : fd_(fd) {}
-  int fd_ = -1;
-};
+// The redirect's listener: 127.0.0.1 at `port`, non-blocking, closed when it goes out
+// of scope. Fails with the sentence the player sees.
+Result<platform::LoopbackListener> listen_for_redirect(uint16_t port);
 
 struct WaitPlan {
   std::string expected_path;
@@ -35,7 +25,7 @@ struct WaitPlan {
 
 // Serves the browser until it comes back on the expected path, then answers the
 // authorisation code or why there is none. Blocks; closes the listener when it ends.
-Result<std::string> wait_for_redirect(Listener listener, const WaitPlan& plan,
+Result<std::string> wait_for_redirect(platform::LoopbackListener listener, const WaitPlan& plan,
                                       const std::atomic<bool>& cancel);
 
 // The whole answer written for a request on the expected path.

@@ -1,12 +1,10 @@
 #include "discord/sign_in.hpp"
 
-#include "api/client.hpp"
 #include "discord/form.hpp"
 #include "discord/pkce.hpp"
 #include "discord/redirect_uri.hpp"
 #include "discord/redirect_wait.hpp"
-#include "lib/app.hpp"
-#include "lib/commands.hpp"
+#include "lib/task.hpp"
 
 namespace vexmoor::discord {
 namespace {
@@ -38,8 +36,10 @@ std::string authorize_url(std::string_view endpoint, std::string_view client_id,
   return url;
 }
 
-Result<Json> sign_in(App& app) {
-  auto config = api::json_call(app, "GET", "/launcher/config", std::nullopt);
+Result<Json> sign_in(const Services& services, EventSink events) {
+  // No lock of ours: the redirect's port already turns a second sign-in away.
+  Task task(std::move(events));
+  auto config = api::json_call(services.server, "GET", "/launcher/config", std::nullopt);
   if (!config) return fail(config.error());
   bool enabled = config->is_object() && config->value("oauth_enabled", Json(false)).is_boolean() &&
                  config->value("oauth_enabled", Json(false)).get<bool>();
@@ -53,22 +53,22 @@ Result<Json> sign_in(App& app) {
 
   auto target = parse_redirect_uri(redirect_uri);
   if (!target) return fail("Bad redirect URI from the server.");
-  auto listener = Listener::open(target->port);
+  auto listener = listen_for_redirect(target->port);
   if (!listener) return fail(listener.error());
 
-  std::string url = authorize_url(app.config.discord_authorize, client_id, redirect_uri,
+  std::string url = authorize_url(services.config.discord_authorize, client_id, redirect_uri,
                                   pkce->state, pkce->challenge);
   // A sign-out before this sign-in must not cancel it.
-  app.signin_cancel.store(false);
-  if (auto opened = app.front().open_url(url); !opened)
+  services.cancel.requested.store(false);
+  if (auto opened = services.host.open_url(url); !opened)
     return fail("Couldn't open your browser: " + opened.error());
-  emit(app, "signin-opened", Json(url));
+  task.notify("signin-opened", Json(url));
 
   WaitPlan plan{target->path, pkce->state};
   Result<std::string> code = fail("Sign-in was cancelled.");
   try {
-    code = app.runtime.run_blocking([&app, &plan, listener = std::move(*listener)]() mutable {
-      return wait_for_redirect(std::move(listener), plan, app.signin_cancel);
+    code = services.runtime.run_blocking([&services, &plan, listener = std::move(*listener)]() mutable {
+      return wait_for_redirect(std::move(listener), plan, services.cancel.requested);
     });
   } catch (const std::exception& e) {
     return fail(e.what());
@@ -79,7 +79,7 @@ Result<Json> sign_in(App& app) {
                      {"code_verifier", pkce->verifier},
                      {"redirect_uri", redirect_uri},
                      {"via", "launcher"}};
-  auto exchanged = api::json_call(app, "POST", "/auth/discord/exchange", body);
+  auto exchanged = api::json_call(services.server, "POST", "/auth/discord/exchange", body);
   if (!exchanged) return fail(exchanged.error());
   auto session = optional_text(*exchanged, "session");
   if (!session) return fail("The server did not return a session.");
@@ -90,12 +90,8 @@ Result<Json> sign_in(App& app) {
   std::string username = optional_text(discord, "username").value_or("Player");
   std::optional<std::string> avatar = optional_text(discord, "avatar_url");
 
-  app.session.store_sign_in(*session, username, avatar);
-  try {
-    app.front().raise_main_window();
-  } catch (...) {
-    // Focus is a courtesy; the sign-in has succeeded.
-  }
+  services.server.session.store_sign_in(*session, username, avatar);
+  raise_quietly(services.host);
 
   Json result = Json::object();
   result["id"] = id;

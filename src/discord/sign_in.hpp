@@ -7,10 +7,8 @@
 
 #include "base/json.hpp"
 #include "base/result.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "discord/services.hpp"
+#include "lib/progress.hpp"
 
 namespace vexmoor::discord {
 
@@ -19,7 +17,8 @@ std::string authorize_url(std::string_view endpoint, std::string_view client_id,
                           std::string_view redirect_uri, std::string_view state,
                           std::string_view challenge);
 
-// The whole sign-in; answers {"id","username","avatar_url"} or one sentence.
-Result<Json> sign_in(App& app);
+// The whole sign-in; answers {"id","username","avatar_url"} or one sentence. Its one
+// event, "signin-opened", goes to `events` once the browser was asked to open.
+Result<Json> sign_in(const Services& services, EventSink events);
 
 }  // namespace vexmoor::discord

@@ -3,16 +3,15 @@
 #include <cstdlib>
 
 #include "bridge/launch_token.hpp"
-#include "bridge/service.hpp"
 #include "game/launch_plan.hpp"
 #include "game/watcher.hpp"
+#include "installer/client_progress.hpp"
 #include "installer/client_update.hpp"
 #include "installer/digest.hpp"
 #include "installer/installed_state.hpp"
 #include "installer/java_runtime.hpp"
 #include "installer/layout.hpp"
 #include "installer/manifest.hpp"
-#include "lib/app.hpp"
 
 namespace vexmoor::game {
 namespace {
@@ -26,59 +25,60 @@ std::optional<std::string> environment_value(const char* name) {
 
 // Makes sure an intact client is in place: installs or repairs while online, and
 // goes on with what is installed while offline.
-Status ready_client(App& app, const installer::ProgressSink& progress,
+Status ready_client(Task& task, const installer::Services& services,
                     const Result<installer::Manifest>& manifest) {
-  const auto& home = app.config.home;
+  const auto& home = services.config.home;
   if (manifest) {
-    if (auto installed = installer::install_step(progress, app, *manifest); !installed)
+    if (auto installed = installer::install_step(task, services, *manifest); !installed)
       return installed;
   } else if (!installer::read_installed_state(home).version) {
     return fail(std::string(kUnreachable) + manifest.error());
   }
 
-  progress(client_step("verify", "Checking the client..."));
+  task.step(client_step("verify", "Checking the client..."));
   installer::InstalledState state = installer::read_installed_state(home);
   if (!state.sha256) return ok();
-  auto digest = installer::file_digest_blocking(app, installer::client_jar_path(home));
+  auto digest = installer::file_digest_blocking(services.runtime, installer::client_jar_path(home));
   if (!digest) return fail(digest.error());
   if (*digest == *state.sha256) return ok();
   if (!manifest) return fail(std::string(kDamagedOffline));
   // Forget the version so the install step fetches the client afresh.
   state.version.reset();
   if (auto written = installer::write_installed_state(home, state); !written) return written;
-  return installer::install_step(progress, app, *manifest);
+  return installer::install_step(task, services, *manifest);
 }
 
-Status run_play(App& app, const PlayRequest& request, const installer::ProgressSink& progress) {
-  const auto& home = app.config.home;
-  progress(client_step("manifest", "Checking for updates..."));
-  Result<installer::Manifest> manifest = installer::fetch_manifest(app);
-  if (auto ready = ready_client(app, progress, manifest); !ready) return ready;
+Status run_play(Task& task, const Services& services, const PlayRequest& request) {
+  const installer::Services& client = services.installer;
+  const auto& home = client.config.home;
+  task.step(client_step("manifest", "Checking for updates..."));
+  Result<installer::Manifest> manifest = installer::fetch_manifest(client);
+  if (auto ready = ready_client(task, client, manifest); !ready) return ready;
 
   std::optional<std::string> runtime_version;
   if (manifest && manifest->runtime) runtime_version = manifest->runtime->version;
-  auto java = installer::find_java(app, runtime_version);
+  auto java = installer::find_java(client.config, runtime_version);
   if (!java) return fail(std::string(kNoJava));
 
   LaunchInputs in;
   if (!request.password_login) {
-    progress(client_step("token", "Signing in..."));
-    auto token = bridge::request_launch_token(app, request.device_trust);
+    task.step(client_step("token", "Signing in..."));
+    auto token = bridge::request_launch_token(services.server, request.device_trust);
     if (!token) return fail(token.error());
     in.token = token->token;
     in.account_id = token->account_id;
   }
 
-  progress(client_step("launch", "Starting the game..."));
-  const Settings settings = app.settings.get();
+  task.step(client_step("launch", "Starting the game..."));
+  const Settings settings = client.settings.get();
   in.memory_mb = settings.memory_mb;
   in.graphics = settings.graphics;
   in.look = settings.look;
   in.display_name = request.display_name;
-  app.launch_context.set({request.device_trust, request.display_name});
+  services.bridge.set_context({request.device_trust, request.display_name});
 
   if (in.token) {
-    if (auto endpoint = bridge::start_bridge(app)) {
+    if (auto endpoint = services.bridge.start()) {
       in.bridge_url = bridge::endpoint_url(*endpoint);
       in.bridge_secret = endpoint->secret;
     }
@@ -91,9 +91,9 @@ Status run_play(App& app, const PlayRequest& request, const installer::ProgressS
   auto log = platform::LogFile::open(home / kLogFileName);
   if (!log) return fail(log.error());
 
-  in.account_vars = app.config.account_vars;
-  in.trust_store = app.config.trust_store;
-  in.trust_store_password = app.config.trust_store_password;
+  in.account_vars = client.config.account_vars;
+  in.trust_store = client.config.trust_store;
+  in.trust_store_password = client.config.trust_store_password;
   in.inherited_tool_options = environment_value("JAVA_TOOL_OPTIONS");
   in.jar_path = jar.string();
   platform::SpawnRequest spawn{java->path, java_arguments(in), home, environment_changes(in)};
@@ -101,26 +101,23 @@ Status run_play(App& app, const PlayRequest& request, const installer::ProgressS
   if (!child) return fail(std::string(kCouldNotLaunch) + child.error());
 
   // The older game, if any, keeps running; its watcher notices it lost the slot.
-  app.game.set(*child);
-  return watch_game(app, *child);
+  client.work.game.put(*child);
+  return watch_game(client.work.game, client.host, *child);
 }
 
 }  // namespace
 
-Result<Json> play(App& app, const PlayRequest& request, const installer::ProgressSink& progress) {
-  auto lock = app.busy.try_lock();
-  if (!lock) return fail(std::string(installer::kAlreadyWorking));
+Result<Json> play(const Services& services, const PlayRequest& request, EventSink events) {
+  auto task = Task::try_start(services.installer.work.busy, std::move(events));
+  if (!task) return fail(task.error());
   Status played = fail("Something went wrong while starting the game.");
   try {
-    played = run_play(app, request, progress);
+    played = run_play(*task, services, request);
   } catch (const std::exception& e) {
     played = fail(std::string("Something went wrong: ") + e.what());
   }
-  if (!played) {
-    progress(client_step("error"));
-    return fail(played.error());
-  }
-  progress(client_step("done"));
+  task->finish(client_step(played ? "done" : "error"));
+  if (!played) return fail(played.error());
   return Json(nullptr);
 }
 

@@ -5,11 +5,8 @@
 #include "base/json.hpp"
 #include "base/result.hpp"
 #include "game/play_request.hpp"
-#include "installer/progress.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "game/services.hpp"
+#include "lib/progress.hpp"
 
 namespace vexmoor::game {
 
@@ -22,8 +19,9 @@ inline constexpr std::string_view kNotInstalled = "Client is not installed yet."
 inline constexpr std::string_view kUnreachable = "Couldn't reach the update server. ";
 inline constexpr std::string_view kCouldNotLaunch = "Couldn't launch: ";
 
-// Answers null once the game runs, or the player's sentence. Every failure after the
-// busy lock was taken also sends the "error" progress event.
-Result<Json> play(App& app, const PlayRequest& request, const installer::ProgressSink& progress);
+// Answers null once the game runs, or the player's sentence. Takes the busy lock or
+// answers "Already working." with no event; after that every run ends with one final
+// event: "done" once the game started, "error" on any failure.
+Result<Json> play(const Services& services, const PlayRequest& request, EventSink events);
 
 }  // namespace vexmoor::game

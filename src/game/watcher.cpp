@@ -2,9 +2,6 @@
 
 #include <thread>
 
-#include "lib/app.hpp"
-#include "lib/commands.hpp"
-
 namespace vexmoor::game {
 namespace {
 
@@ -14,11 +11,11 @@ bool holds(const std::optional<platform::ChildProcess>& slot, int pid) {
   return slot && slot->pid == pid;
 }
 
-void watch(App& app, const platform::ChildProcess& child) {
+void watch(installer::GameSlot& game, Host& host, const platform::ChildProcess& child) {
   for (;;) {
     std::this_thread::sleep_for(kWatchInterval);
     int code = 0;
-    const Seen seen = app.game.with([&](std::optional<platform::ChildProcess>& slot) {
+    const Seen seen = game.with([&](std::optional<platform::ChildProcess>& slot) {
       if (!holds(slot, child.pid)) return Seen::replaced;
       auto exited = slot->try_exit_code();
       if (!exited || !exited->has_value()) return Seen::running;
@@ -31,13 +28,9 @@ void watch(App& app, const platform::ChildProcess& child) {
       child.reap_in_background();
       return;
     }
-    emit(app, "client-exit", code);
-    try {
-      app.front().raise_main_window();
-    } catch (...) {
-      // The window may be gone; the game has ended all the same.
-    }
-    app.game.with([&](std::optional<platform::ChildProcess>& slot) {
+    events_to(host)("client-exit", code);
+    raise_quietly(host);
+    game.with([&](std::optional<platform::ChildProcess>& slot) {
       if (holds(slot, child.pid)) slot.reset();
     });
     return;
@@ -46,9 +39,9 @@ void watch(App& app, const platform::ChildProcess& child) {
 
 }  // namespace
 
-Status watch_game(App& app, platform::ChildProcess child) {
+Status watch_game(installer::GameSlot& slot, Host& host, platform::ChildProcess child) {
   try {
-    std::thread([&app, child] { watch(app, child); }).detach();
+    std::thread([&slot, &host, child] { watch(slot, host, child); }).detach();
   } catch (const std::exception& e) {
     return fail(e.what());
   }

@@ -4,20 +4,19 @@
 
 #include <chrono>
 
+#include "base/result.hpp"
+#include "installer/game_slot.hpp"
+#include "lib/host.hpp"
 #include "platform/process.hpp"
-
-namespace vexmoor {
-struct App;
-}
 
 namespace vexmoor::game {
 
 inline constexpr std::chrono::milliseconds kWatchInterval{500};
 
-// Polls `child` while it is the game in the app's slot. When it ends: "client-exit"
-// with its exit code, the main window raised, then the slot emptied (in that order,
-// so whoever waits on the slot has seen the event). When a newer game took the slot,
-// ends quietly. Fails only when no thread could be started.
-Status watch_game(App& app, platform::ChildProcess child);
+// Polls `child` while it is the game in `slot`. When it ends: "client-exit" with its
+// exit code, the main window raised, then the slot emptied (in that order, so whoever
+// waits on the slot has seen the event). When a newer game took the slot, ends quietly.
+// Fails only when no thread could be started.
+Status watch_game(installer::GameSlot& slot, Host& host, platform::ChildProcess child);
 
 }  // namespace vexmoor::game

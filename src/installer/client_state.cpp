@@ -3,7 +3,7 @@
 #include "installer/digest.hpp"
 #include "installer/installed_state.hpp"
 #include "installer/java_runtime.hpp"
-#include "lib/app.hpp"
+#include "installer/services.hpp"
 #include "platform/platform.hpp"
 
 namespace vexmoor::installer {
@@ -27,29 +27,23 @@ Json to_json(const ClientState& s) {
   return j;
 }
 
-bool game_running(App& app) {
-  return app.game.with([](const std::optional<platform::ChildProcess>& slot) {
-    return slot.has_value() && slot->running();
-  });
-}
-
-ClientState client_state(App& app, const Result<Manifest>& fetched) {
-  const auto& home = app.config.home;
+ClientState client_state(const Services& services, const Result<Manifest>& fetched) {
+  const auto& home = services.config.home;
   InstalledState installed = read_installed_state(home);
   ClientState s;
   s.installed = installed.version;
-  s.running = game_running(app);
+  s.running = services.work.game.running();
 
   std::optional<std::string> runtime_version;
   if (fetched && fetched->runtime) runtime_version = fetched->runtime->version;
-  auto java = find_java(app, runtime_version);
+  auto java = find_java(services.config, runtime_version);
   if (java) s.runtime = java->description;
 
   if (fetched) {
     const Manifest& m = *fetched;
     s.remote = m.version;
     if (!m.changelog.empty()) s.changelog = m.changelog;
-    DigestFn digest = [&app](const fs::path& p) { return file_digest_blocking(app, p); };
+    DigestFn digest = [&services](const fs::path& p) { return file_digest_blocking(services.runtime, p); };
     s.up_to_date = client_up_to_date(home, m, installed, digest) &&
                    runtime_up_to_date(home, m, installed, platform::java_executable_names());
     if (java || m.runtime) {

@@ -9,11 +9,9 @@
 #include "base/result.hpp"
 #include "installer/manifest.hpp"
 
-namespace vexmoor {
-struct App;
-}
-
 namespace vexmoor::installer {
+
+struct Services;
 
 struct ClientState {
   std::optional<std::string> installed;
@@ -32,10 +30,7 @@ struct ClientState {
 // Members in the order the page expects, with camel-case names.
 Json to_json(const ClientState& state);
 
-// The game slot holds a process that has not ended. Never empties the slot.
-bool game_running(App& app);
-
 // The state from the outcome of a manifest fetch (its failure sentence when offline).
-ClientState client_state(App& app, const Result<Manifest>& fetched);
+ClientState client_state(const Services& services, const Result<Manifest>& fetched);
 
 }  // namespace vexmoor::installer

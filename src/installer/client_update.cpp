@@ -1,20 +1,21 @@
 #include "installer/client_update.hpp"
 
+#include "installer/client_progress.hpp"
 #include "installer/client_state.hpp"
 #include "installer/digest.hpp"
 #include "installer/installed_state.hpp"
 #include "installer/layout.hpp"
 #include "installer/unpack.hpp"
-#include "lib/app.hpp"
 #include "platform/platform.hpp"
 
 namespace vexmoor::installer {
 namespace {
 
-Result<fs::path> unpack_on_blocking_thread(App& app, const fs::path& archive, const std::string& version) {
-  const fs::path home = app.config.home;
+Result<fs::path> unpack_on_blocking_thread(const Services& services, const fs::path& archive,
+                                           const std::string& version) {
+  const fs::path home = services.config.home;
   try {
-    return app.runtime.run_blocking(
+    return services.runtime.run_blocking(
         [&] { return unpack_runtime(home, archive, version, platform::java_executable_names()); });
   } catch (const std::exception& e) {
     return fail(e.what());
@@ -23,27 +24,41 @@ Result<fs::path> unpack_on_blocking_thread(App& app, const fs::path& archive, co
   }
 }
 
+Status download(Task& task, const Services& services, DownloadJob job,
+                const DownloadOptions& options) {
+  const DownloadReports reports = client_download_reports(task, job.label);
+  return download_file(services.runtime, job, reports, options);
+}
+
+DownloadJob job_for(std::string url, fs::path destination, const std::string& sha256,
+                    std::string label) {
+  DownloadJob job{.url = std::move(url), .destination = std::move(destination), .label = std::move(label),
+                  .check = nullptr};
+  if (!sha256.empty()) job.check = sha256_check(sha256);
+  return job;
+}
+
 }  // namespace
 
-Status install_step(const ProgressSink& progress, App& app, const Manifest& manifest,
+Status install_step(Task& task, const Services& services, const Manifest& manifest,
                     const DownloadOptions& options) {
-  const fs::path& home = app.config.home;
+  const fs::path& home = services.config.home;
   const auto java_names = platform::java_executable_names();
   InstalledState state = read_installed_state(home);
-  DigestFn digest = [&app](const fs::path& p) { return file_digest_blocking(app, p); };
+  DigestFn digest = [&services](const fs::path& p) { return file_digest_blocking(services.runtime, p); };
   const bool client_due = !client_up_to_date(home, manifest, state, digest);
   const bool runtime_current = runtime_up_to_date(home, manifest, state, java_names);
   if (runtime_current && !client_due) return ok();
-  if (game_running(app)) return fail(std::string(kCloseGameFirst));
+  if (services.work.game.running()) return fail(std::string(kCloseGameFirst));
 
   if (!runtime_current) {
     const RuntimeRelease& runtime = *manifest.runtime;
-    progress(client_step("download", "Downloading the Java runtime"));
+    task.step(client_step("download", "Downloading the Java runtime"));
     const fs::path archive = runtime_archive_path(home, runtime.version);
-    DownloadJob job{runtime.url, archive, runtime.sha256, std::string(kRuntimeLabel)};
-    if (auto fetched = download_file(app, job, progress, options); !fetched) return fetched;
-    progress(client_step("extract", "Unpacking the Java runtime..."));
-    if (auto unpacked = unpack_on_blocking_thread(app, archive, runtime.version); !unpacked)
+    auto job = job_for(runtime.url, archive, runtime.sha256, std::string(kRuntimeLabel));
+    if (auto fetched = download(task, services, std::move(job), options); !fetched) return fetched;
+    task.step(client_step("extract", "Unpacking the Java runtime..."));
+    if (auto unpacked = unpack_on_blocking_thread(services, archive, runtime.version); !unpacked)
       return fail(unpacked.error());
     state.runtime_version = runtime.version;
     if (auto written = write_installed_state(home, state); !written) return written;
@@ -51,13 +66,13 @@ Status install_step(const ProgressSink& progress, App& app, const Manifest& mani
 
   if (client_due) {
     const fs::path jar = client_jar_path(home);
-    DownloadJob job{manifest.url, jar, manifest.sha256, "client " + manifest.version};
-    if (auto fetched = download_file(app, job, progress, options); !fetched) return fetched;
+    auto job = job_for(manifest.url, jar, manifest.sha256, "client " + manifest.version);
+    if (auto fetched = download(task, services, std::move(job), options); !fetched) return fetched;
     state.version = manifest.version;
     if (!manifest.sha256.empty()) {
       state.sha256 = manifest.sha256;
     } else {
-      auto computed = file_digest_blocking(app, jar);
+      auto computed = file_digest_blocking(services.runtime, jar);
       if (!computed) return fail(computed.error());
       state.sha256 = *computed;
     }
@@ -66,16 +81,16 @@ Status install_step(const ProgressSink& progress, App& app, const Manifest& mani
   return ok();
 }
 
-Result<Json> client_update(App& app, const ProgressSink& progress, const DownloadOptions& options) {
-  auto lock = app.busy.try_lock();
-  if (!lock) return fail(std::string(kAlreadyWorking));
-  progress(client_step("manifest", "Checking for updates..."));
-  Result<Manifest> manifest = fetch_manifest(app);
-  if (!manifest) return to_json(client_state(app, manifest));
-  Status installed = install_step(progress, app, *manifest, options);
-  progress(client_step("done"));
+Result<Json> client_update(const Services& services, EventSink events, const DownloadOptions& options) {
+  auto task = Task::try_start(services.work.busy, std::move(events));
+  if (!task) return fail(task.error());
+  task->step(client_step("manifest", "Checking for updates..."));
+  Result<Manifest> manifest = fetch_manifest(services);
+  if (!manifest) return to_json(client_state(services, manifest));
+  Status installed = install_step(*task, services, *manifest, options);
+  task->finish(client_step("done"));
   if (!installed) return fail(installed.error());
-  return to_json(client_state(app, manifest));
+  return to_json(client_state(services, manifest));
 }
 
 }  // namespace vexmoor::installer

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "base/files.hpp"
-#include "lib/app.hpp"
+#include "lib/runtime.hpp"
 
 namespace vexmoor::installer {
 
@@ -80,8 +80,8 @@ Result<std::string> file_digest(const std::filesystem::path& path) {
   return hash.finish();
 }
 
-Result<std::string> file_digest_blocking(App& app, const std::filesystem::path& path) {
-  return app.runtime.run_blocking([path] { return file_digest(path); });
+Result<std::string> file_digest_blocking(Runtime& runtime, const std::filesystem::path& path) {
+  return runtime.run_blocking([path] { return file_digest(path); });
 }
 
 bool digests_match(std::string_view computed, std::string_view expected) {

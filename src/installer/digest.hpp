@@ -9,7 +9,7 @@
 #include "base/result.hpp"
 
 namespace vexmoor {
-struct App;
+class Runtime;
 }
 
 namespace vexmoor::installer {
@@ -41,7 +41,7 @@ Status hash_file_into(const std::filesystem::path& path, Sha256& hash);
 
 // The file digest on the runtime's pool for blocking work, so a command task
 // does not sit on a large read.
-Result<std::string> file_digest_blocking(App& app, const std::filesystem::path& path);
+Result<std::string> file_digest_blocking(Runtime& runtime, const std::filesystem::path& path);
 
 // Same length and the same digits, letters compared without regard to case.
 bool digests_match(std::string_view computed, std::string_view expected);

@@ -8,49 +8,45 @@
 #include <optional>
 
 #include "base/files.hpp"
+#include "base/output_file.hpp"
 #include "installer/digest.hpp"
 #include "installer/layout.hpp"
-#include "lib/app.hpp"
+#include "lib/runtime.hpp"
 #include "platform/platform.hpp"
 
 namespace vexmoor::installer {
 namespace {
 
 constexpr size_t kReceiveBuffer = 512 * 1024;
+constexpr size_t kFeedBlock = 1 << 20;
 
-class File {
+class Sha256Check : public DownloadCheck {
  public:
-  File() = default;
-  ~File() { close(); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-
-  bool open(const fs::path& path, int flags) {
-    fd_ = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0644);
-    return fd_ >= 0;
-  }
-  bool is_open() const { return fd_ >= 0; }
-  Status write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fail(files::os_error(errno));
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return ok();
-  }
-  Status close() {
-    if (fd_ < 0) return ok();
-    int rc = ::close(std::exchange(fd_, -1));
-    if (rc != 0) return fail(files::os_error(errno));
-    return ok();
+  explicit Sha256Check(std::string expected) : expected_(std::move(expected)) {}
+  void restart() override { hash_.reset(); }
+  void update(std::string_view bytes) override { hash_.update(bytes); }
+  Verdict finish() override {
+    if (digests_match(hash_.finish(), expected_)) return {};
+    return {Verdict::retry, std::string(kDigestMismatch)};
   }
 
  private:
-  int fd_ = -1;
+  std::string expected_;
+  Sha256 hash_;
 };
+
+// The wording of the client's and runtime's downloads, where the job leaves it open.
+DownloadWording complete(DownloadWording w) {
+  auto same = [](const std::string& reason) { return reason; };
+  if (!w.refused)
+    w.refused = [](const http::Response& head) {
+      return "Download returned HTTP " + std::to_string(head.status);
+    };
+  if (!w.unreachable) w.unreachable = same;
+  if (!w.unwritable) w.unwritable = same;
+  if (!w.cut_off) w.cut_off = same;
+  return w;
+}
 
 std::optional<uint64_t> content_length(const http::Response& head) {
   auto value = head.header("Content-Length");
@@ -67,19 +63,42 @@ uint64_t file_size_or_zero(const fs::path& p) {
   return ec ? 0 : size;
 }
 
+// Feeds the bytes already on disk to the check, so it covers the whole file.
+Status feed_file(const fs::path& path, DownloadCheck& check) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(files::os_error(errno));
+  std::string block(kFeedBlock, '\0');
+  Status fed = ok();
+  for (;;) {
+    ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fed = fail(files::os_error(errno));
+      break;
+    }
+    if (n == 0) break;
+    check.update(std::string_view(block.data(), static_cast<size_t>(n)));
+  }
+  ::close(fd);
+  return fed;
+}
+
 // How one attempt ended.
 struct Outcome {
   enum Kind { retry, fatal, complete } kind;
   std::string message;
-  // For a complete transfer with a digest to check: the digest of the whole partial file.
-  std::string digest;
 };
 
 class Download {
  public:
-  Download(App& app, const DownloadJob& job, const ProgressSink& progress, const http::Client& client)
-      : app_(app), job_(job), progress_(progress), client_(client), partial_(partial_path(job.destination)),
-        check_(!job.expected_sha256.empty()) {}
+  Download(Runtime& runtime, DownloadJob& job, const DownloadReports& reports,
+           const http::Client& client)
+      : runtime_(runtime),
+        job_(job),
+        reports_(reports),
+        client_(client),
+        wording_(complete(job.wording)),
+        partial_(partial_path(job.destination)) {}
 
   Status run(const std::function<void(std::chrono::milliseconds)>& wait) {
     std::string last_failure;
@@ -91,12 +110,13 @@ class Download {
         last_failure = std::move(outcome.message);
         continue;
       }
-      report({.task = std::string(kClientTask), .phase = "verify", .file = job_.label,
-              .message = "Checking " + job_.label + "..."});
-      if (check_ && !digests_match(outcome.digest, job_.expected_sha256)) {
+      if (reports_.checking) reports_.checking();
+      Verdict verdict = job_.check ? job_.check->finish() : Verdict{};
+      if (verdict.kind != Verdict::pass) {
         std::error_code ignored;
         fs::remove(partial_, ignored);
-        last_failure = kDigestMismatch;
+        if (verdict.kind == Verdict::reject) return fail(verdict.message);
+        last_failure = std::move(verdict.message);
         continue;
       }
       if (::rename(partial_.c_str(), job_.destination.c_str()) != 0)
@@ -107,19 +127,25 @@ class Download {
   }
 
  private:
+  // The bytes kept from before count, so the check starts with them.
+  Status check_kept_bytes() {
+    if (!job_.check) return ok();
+    job_.check->restart();
+    return runtime_.run_blocking([&] { return feed_file(partial_, *job_.check); });
+  }
+
   Outcome attempt_once() {
     const uint64_t offset = file_size_or_zero(partial_);
     http::Request request;
     request.url = job_.url;
+    request.headers = job_.headers;
     if (offset > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(offset) + "-"});
 
-    File file;
-    Sha256 hash;
+    files::OutputFile file;
     std::optional<Outcome> ended;  // set when the attempt ended inside a handler
     bool head_seen = false;
     bool already_complete = false;
     uint64_t done = 0, total = 0;
-    auto last_report = std::chrono::steady_clock::now();
 
     http::StreamHandlers handlers;
     handlers.on_head = [&](const http::Response& head) {
@@ -129,81 +155,75 @@ class Download {
         return false;
       }
       if (head.status != 200 && head.status != 206) {
-        ended = Outcome{Outcome::retry, "Download returned HTTP " + std::to_string(head.status), {}};
+        ended = Outcome{Outcome::retry, wording_.refused(head)};
         return false;
       }
       const bool append = head.status == 206;
-      if (!file.open(partial_, append ? O_APPEND : (O_CREAT | O_TRUNC))) {
-        ended = Outcome{Outcome::retry, files::os_error(errno), {}};
+      auto opened = files::OutputFile::open(
+          partial_, append ? files::OutputFile::Mode::append : files::OutputFile::Mode::replace);
+      if (!opened) {
+        ended = Outcome{Outcome::retry, wording_.unwritable(opened.error())};
         return false;
       }
+      file = std::move(*opened);
       done = append ? offset : 0;
-      if (append && check_) {
-        // The digest covers the whole file, so the bytes kept from before come first.
-        auto hashed = app_.runtime.run_blocking([&] { return hash_file_into(partial_, hash); });
-        if (!hashed) {
-          ended = Outcome{Outcome::fatal, hashed.error(), {}};
+      if (append) {
+        if (auto kept = check_kept_bytes(); !kept) {
+          ended = Outcome{Outcome::fatal, kept.error()};
           return false;
         }
+      } else if (job_.check) {
+        job_.check->restart();
       }
       if (auto length = content_length(head)) total = *length + done;
-      last_report = std::chrono::steady_clock::now();
+      if (reports_.started) reports_.started();
       return true;
     };
     handlers.on_data = [&](std::string_view chunk) {
       if (auto written = file.write(chunk); !written) {
-        ended = Outcome{Outcome::retry, written.error(), {}};
+        ended = Outcome{Outcome::retry, wording_.unwritable(written.error())};
         return false;
       }
-      if (check_) hash.update(chunk);
+      if (job_.check) job_.check->update(chunk);
       done += chunk.size();
-      auto now = std::chrono::steady_clock::now();
-      if (now - last_report > kProgressInterval) {
-        report_transfer(done, total);
-        last_report = now;
-      }
+      if (reports_.received) reports_.received(done, total);
       return true;
     };
 
     auto response = client_.stream(request, handlers);
-    if (!response) return {Outcome::retry, response.error(), {}};
+    if (!response) return {Outcome::retry, wording_.unreachable(response.error())};
     if (ended) return *ended;
     if (already_complete) {
-      if (!check_) return {Outcome::complete, {}, {}};
-      auto digest = file_digest_blocking(app_, partial_);
-      if (!digest) return {Outcome::fatal, digest.error(), {}};
-      return {Outcome::complete, {}, *digest};
+      if (auto kept = check_kept_bytes(); !kept) return {Outcome::fatal, kept.error()};
+      return {Outcome::complete, {}};
     }
     if (!head_seen) {
       int status = response->status;
       if (status != 200 && status != 206 && !(status == 416 && offset > 0))
-        return {Outcome::retry, "Download returned HTTP " + std::to_string(status), {}};
-      return {Outcome::retry, response->transfer_error, {}};
+        return {Outcome::retry, wording_.refused(*response)};
+      return {Outcome::retry, wording_.cut_off(response->transfer_error)};
     }
-    if (!response->complete) return {Outcome::retry, response->transfer_error, {}};
+    if (!response->complete) return {Outcome::retry, wording_.cut_off(response->transfer_error)};
 
-    report_transfer(done, std::max(total, done));
-    if (auto closed = file.close(); !closed) return {Outcome::retry, closed.error(), {}};
-    return {Outcome::complete, {}, check_ ? hash.finish() : std::string()};
+    if (reports_.ended) reports_.ended(done, total);
+    if (auto closed = file.close(); !closed)
+      return {Outcome::retry, wording_.unwritable(closed.error())};
+    return {Outcome::complete, {}};
   }
 
-  void report_transfer(uint64_t done, uint64_t total) {
-    report({.task = std::string(kClientTask), .phase = "download", .file = job_.label, .done = done,
-            .total = total, .message = "Downloading " + job_.label});
-  }
-  void report(const ProgressEvent& event) {
-    if (progress_) progress_(event);
-  }
-
-  App& app_;
-  const DownloadJob& job_;
-  const ProgressSink& progress_;
+  Runtime& runtime_;
+  DownloadJob& job_;
+  const DownloadReports& reports_;
   const http::Client& client_;
+  const DownloadWording wording_;
   const fs::path partial_;
-  const bool check_;
 };
 
 }  // namespace
+
+std::unique_ptr<DownloadCheck> sha256_check(std::string expected_hex) {
+  return std::make_unique<Sha256Check>(std::move(expected_hex));
+}
 
 http::ClientSettings download_client_settings() {
   return {.user_agent = "Vexmoor-Launcher",
@@ -229,13 +249,14 @@ std::string install_failure(int err, std::string_view label) {
   return "Couldn't install " + std::string(label) + ": " + files::os_error(err);
 }
 
-Status download_file(App& app, const DownloadJob& job, const ProgressSink& progress,
+Status download_file(Runtime& runtime, DownloadJob& job, const DownloadReports& reports,
                      const DownloadOptions& options) {
   if (auto made = files::create_directories(job.destination.parent_path()); !made) return made;
-  auto client = http::Client::build(download_client_settings());
+  auto client = http::Client::build(job.client);
   if (!client) return fail(client.error());
-  auto wait = options.wait ? options.wait : [&app](std::chrono::milliseconds d) { app.runtime.wait(d); };
-  return Download(app, job, progress, **client).run(wait);
+  auto wait = options.wait ? options.wait
+                           : [&runtime](std::chrono::milliseconds d) { runtime.wait(d); };
+  return Download(runtime, job, reports, **client).run(wait);
 }
 
 }  // namespace vexmoor::installer

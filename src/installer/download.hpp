@@ -1,21 +1,24 @@
 #pragma once
-// The resumable, verified download of the client jar and the runtime archive: the
-// bytes stream into a partial file beside the destination, an interrupted transfer
-// resumes with a range request, and the file moves into place only once its digest
-// matches, so the destination is always the old file or a complete new one.
+// The resumable, checked download of the client jar, the runtime archive and the
+// launcher's own package: the bytes stream into a partial file beside the destination,
+// an interrupted transfer resumes with a range request, and the file moves into place
+// only once its check passes, so the destination is always the old file or a complete
+// new one.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.hpp"
-#include "installer/progress.hpp"
 #include "lib/http.hpp"
 
 namespace vexmoor {
-struct App;
+class Runtime;
 }
 
 namespace vexmoor::installer {
@@ -23,28 +26,81 @@ namespace vexmoor::installer {
 namespace fs = std::filesystem;
 
 inline constexpr int kDownloadAttempts = 4;
-inline constexpr std::chrono::milliseconds kProgressInterval{100};
 inline constexpr std::string_view kDigestMismatch =
     "Downloaded file failed the integrity check (sha256 mismatch).";
 inline constexpr std::string_view kFileInUse = "Close the game client first, then press Update.";
 
+// What a check makes of a finished file.
+struct Verdict {
+  enum Kind {
+    pass,
+    // The bytes are wrong, maybe from a bad transfer: start again from nothing.
+    retry,
+    // The file can never pass: it is deleted and the download ends.
+    reject
+  } kind = pass;
+  std::string message;
+};
+
+// The check of a download, fed its bytes as they arrive (and, on a resume, the bytes
+// already in the partial file first), so the file is never read twice.
+class DownloadCheck {
+ public:
+  virtual ~DownloadCheck() = default;
+  // Forgets every byte fed so far.
+  virtual void restart() = 0;
+  virtual void update(std::string_view bytes) = 0;
+  virtual Verdict finish() = 0;
+};
+
+// The SHA-256 check of the client and runtime: a mismatch is retried from nothing.
+std::unique_ptr<DownloadCheck> sha256_check(std::string expected_hex);
+
+// What a download tells its caller as it goes.
+struct DownloadReports {
+  // A body begins to arrive.
+  std::function<void()> started;
+  // After each piece. `total` is the announced length plus what a resume kept, or 0
+  // when the length is not known exactly.
+  std::function<void(uint64_t done, uint64_t total)> received;
+  // The body is complete.
+  std::function<void(uint64_t done, uint64_t total)> ended;
+  // Before the check of the finished file.
+  std::function<void()> checking;
+};
+
+// The sentences a download fails with, where a caller words them its own way.
+struct DownloadWording {
+  // A status other than 200, 206, or 416 to a range request.
+  std::function<std::string(const http::Response& head)> refused;
+  // No answer at all; given the HTTP client's reason.
+  std::function<std::string(const std::string& reason)> unreachable;
+  // The partial file could not be opened or written; given the system's sentence.
+  std::function<std::string(const std::string& reason)> unwritable;
+  // The body ended early; given the HTTP client's reason.
+  std::function<std::string(const std::string& reason)> cut_off;
+};
+
+// The client's and runtime's own HTTP client: no limit on the whole transfer, but a
+// read that brings nothing for 60 seconds ends the attempt.
+http::ClientSettings download_client_settings();
+
 struct DownloadJob {
   std::string url;
   fs::path destination;
-  // Hex SHA-256 in either case; empty for no check.
-  std::string expected_sha256;
   // Names the file to the player: "the Java runtime", "client 1.4.2".
   std::string label;
+  // Nothing: the file moves into place unchecked.
+  std::unique_ptr<DownloadCheck> check;
+  std::vector<http::Header> headers{};
+  http::ClientSettings client = download_client_settings();
+  DownloadWording wording{};
 };
 
 struct DownloadOptions {
-  // The pause before a retry; the app's timer when empty.
+  // The pause before a retry; the runtime's timer when empty.
   std::function<void(std::chrono::milliseconds)> wait;
 };
-
-// The download's own client: no limit on the whole transfer, but a read that
-// brings nothing for 60 seconds ends the attempt.
-http::ClientSettings download_client_settings();
 
 // The destination with ".download" appended to its last component.
 fs::path partial_path(const fs::path& destination);
@@ -55,7 +111,8 @@ std::chrono::milliseconds retry_pause(int attempt);
 // The player's sentence for a refused rename into place (`err` is the system's code).
 std::string install_failure(int err, std::string_view label);
 
-Status download_file(App& app, const DownloadJob& job, const ProgressSink& progress,
+// At most four attempts; the partial file outlives a failed download for the next one.
+Status download_file(Runtime& runtime, DownloadJob& job, const DownloadReports& reports,
                      const DownloadOptions& options = {});
 
 }  // namespace vexmoor::installer

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "installer/layout.hpp"
-#include "lib/app.hpp"
+#include "lib/config.hpp"
 #include "platform/platform.hpp"
 
 namespace vexmoor::installer {
@@ -118,10 +118,10 @@ std::optional<JavaRuntime> find_java(const JavaSearch& s) {
   return std::nullopt;
 }
 
-JavaSearch java_search_for(const App& app, std::optional<std::string> manifest_version) {
+JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::string> manifest_version) {
   JavaSearch s;
-  s.home = app.config.home;
-  s.configured = app.config.java;
+  s.home = config.home;
+  s.configured = config.java;
   s.manifest_version = std::move(manifest_version);
   s.names = platform::java_executable_names();
   s.local_data = platform::local_data_folder();
@@ -132,8 +132,9 @@ JavaSearch java_search_for(const App& app, std::optional<std::string> manifest_v
   return s;
 }
 
-std::optional<JavaRuntime> find_java(const App& app, std::optional<std::string> manifest_version) {
-  return find_java(java_search_for(app, std::move(manifest_version)));
+std::optional<JavaRuntime> find_java(const LauncherConfig& config,
+                                     std::optional<std::string> manifest_version) {
+  return find_java(java_search_for(config, std::move(manifest_version)));
 }
 
 }  // namespace vexmoor::installer

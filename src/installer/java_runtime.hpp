@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace vexmoor {
-struct App;
+struct LauncherConfig;
 }
 
 namespace vexmoor::installer {
@@ -51,7 +51,8 @@ struct JavaSearch {
 std::optional<JavaRuntime> find_java(const JavaSearch& search);
 
 // The search as this machine and this launcher are set up.
-JavaSearch java_search_for(const App& app, std::optional<std::string> manifest_version);
-std::optional<JavaRuntime> find_java(const App& app, std::optional<std::string> manifest_version);
+JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::string> manifest_version);
+std::optional<JavaRuntime> find_java(const LauncherConfig& config,
+                                     std::optional<std::string> manifest_version);
 
 }  // namespace vexmoor::installer

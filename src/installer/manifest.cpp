@@ -2,7 +2,7 @@
 
 #include "base/text.hpp"
 #include "installer/text_values.hpp"
-#include "lib/app.hpp"
+#include "installer/services.hpp"
 #include "platform/platform.hpp"
 #include "props/properties.hpp"
 
@@ -84,10 +84,10 @@ Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientS
   return parse_manifest(decode_body(*response), platform);
 }
 
-Result<Manifest> fetch_manifest(App& app) {
-  const std::string& configured = app.config.manifest_url;
-  const bool beta = app.settings.get().channel == "beta";
-  const http::ClientSettings settings = app.http->settings();
+Result<Manifest> fetch_manifest(const Services& services) {
+  const std::string& configured = services.config.manifest_url;
+  const bool beta = services.settings.get().channel == "beta";
+  const http::ClientSettings& settings = services.manifest_client;
   const auto platform = platform::kPlatformName;
 
   auto beta_url = beta ? beta_manifest_url(configured) : std::nullopt;

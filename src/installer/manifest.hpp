@@ -10,11 +10,9 @@
 #include "base/result.hpp"
 #include "lib/http.hpp"
 
-namespace vexmoor {
-struct App;
-}
-
 namespace vexmoor::installer {
+
+struct Services;
 
 struct RuntimeRelease {
   std::string version;  // may be empty
@@ -51,6 +49,6 @@ Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientS
 
 // The manifest for the player's channel: beta first when the channel is "beta",
 // falling back to the stable one; the failure is the first attempt's sentence.
-Result<Manifest> fetch_manifest(App& app);
+Result<Manifest> fetch_manifest(const Services& services);
 
 }  // namespace vexmoor::installer

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/files.hpp"
+#include "base/output_file.hpp"
 #include "installer/java_runtime.hpp"
 #include "installer/layout.hpp"
 
@@ -32,8 +33,6 @@ class Fd {
   }
   int get() const { return fd_; }
   void release() { fd_ = -1; }
-  // Closes now, so a failed close (a full disk, say) is noticed.
-  int close() { return ::close(std::exchange(fd_, -1)); }
 
  private:
   int fd_;
@@ -58,19 +57,6 @@ std::optional<mode_t> unix_mode(zip_t* zip, zip_uint64_t index) {
   return mode & 0777;
 }
 
-Status write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(files::os_error(errno));
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return ok();
-}
-
 Status extract_file(zip_t* zip, zip_uint64_t index, const fs::path& target, std::vector<char>& buffer) {
   if (auto made = files::create_directories(target.parent_path()); !made) return made;
   std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, index, 0));
@@ -78,17 +64,17 @@ Status extract_file(zip_t* zip, zip_uint64_t index, const fs::path& target, std:
   // Replace, not overwrite: a same-named file or link must not redirect the bytes.
   if (::unlink(target.c_str()) != 0 && errno != ENOENT) return fail(files::os_error(errno));
   mode_t mode = unix_mode(zip, index).value_or(0644);
-  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (out.get() < 0) return fail(files::os_error(errno));
+  auto out = files::OutputFile::open(target, files::OutputFile::Mode::create_new, 0600);
+  if (!out) return fail(out.error());
   for (;;) {
     zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
     if (n < 0) return fail(zip_error_text(zip_file_get_error(entry.get())));
     if (n == 0) break;
-    if (auto w = write_all(out.get(), buffer.data(), static_cast<size_t>(n)); !w) return w;
+    if (auto w = out->write(std::string_view(buffer.data(), static_cast<size_t>(n))); !w) return w;
   }
-  if (::fchmod(out.get(), mode) != 0) return fail(files::os_error(errno));
-  if (out.close() != 0) return fail(files::os_error(errno));
-  return ok();
+  if (auto set = out->set_permissions(mode); !set) return set;
+  // Closed now, so a failed close (a full disk, say) is noticed.
+  return out->close();
 }
 
 Status extract_all(const fs::path& archive, const fs::path& staging) {

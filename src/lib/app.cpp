@@ -5,14 +5,18 @@
 
 namespace vexmoor {
 
-Status DetachedHost::open_url(const std::string& url) { return platform::open_url(url); }
-
 App::App(LauncherConfig config_, std::shared_ptr<http::Client> http_, SessionStore session_,
          Settings settings_)
     : config(std::move(config_)),
       http(std::move(http_)),
       session(std::move(session_)),
       settings(std::move(settings_)) {}
+
+http::ClientSettings api_client_settings() {
+  return {.user_agent = std::string(kUserAgent),
+          .connect_timeout = std::chrono::seconds(10),
+          .total_timeout = std::chrono::seconds(20)};
+}
 
 std::filesystem::path default_home() {
   return platform::profile_folder().value_or(".") / ".vexmoor";
@@ -24,9 +28,7 @@ Result<std::unique_ptr<App>> start_app(const std::vector<std::string>& args) {
   LauncherConfig config = resolve_config(sources, home);
   (void)files::create_directories(config.home);
 
-  auto http = http::Client::build({.user_agent = std::string(kUserAgent),
-                                   .connect_timeout = std::chrono::seconds(10),
-                                   .total_timeout = std::chrono::seconds(20)});
+  auto http = http::Client::build(api_client_settings());
   if (!http) return fail(http.error());
 
   SessionStore session = SessionStore::load(config.home);

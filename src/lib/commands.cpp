@@ -1,6 +1,6 @@
 #include "lib/commands.hpp"
 
-#include "lib/app.hpp"
+#include "lib/runtime.hpp"
 
 namespace vexmoor {
 namespace {
@@ -35,9 +35,9 @@ bool nullable(ArgType type) {
   return type == ArgType::text_or_null || type == ArgType::integer_or_null || type == ArgType::any;
 }
 
-Answer run_guarded(const Command& command, App& app, const Json& args) {
+Answer run_guarded(const Command& command, const Json& args) {
   try {
-    return command.handler(app, args);
+    return command.handler(args);
   } catch (const std::exception& e) {
     return fail(std::string("Something went wrong: ") + e.what());
   } catch (...) {
@@ -57,9 +57,13 @@ const Command* CommandTable::find(std::string_view name) const {
   return it == commands_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> CommandTable::names() const {
-  std::vector<std::string> out;
-  for (const auto& [name, _] : commands_) out.push_back(name);
+Json CommandTable::shapes() const {
+  Json out = Json::array();
+  for (const auto& [name, command] : commands_) {
+    Json args = Json::array();
+    for (const auto& arg : command.args) args.push_back(arg.name);
+    out.push_back(Json{{"name", name}, {"args", std::move(args)}});
+  }
   return out;
 }
 
@@ -70,39 +74,29 @@ std::string unknown_command(std::string_view name) {
 std::optional<std::string> check_arguments(const Command& command, const Json& args) {
   if (!args.is_object() && !(args.is_null() && command.args.empty()))
     return "The arguments of " + command.name + " must be an object.";
-  for (const auto& spec : command.args) {
-    auto it = args.is_object() ? args.find(spec.name) : args.end();
+  for (const auto& shape : command.args) {
+    auto it = args.is_object() ? args.find(shape.name) : args.end();
     if (it == args.end()) {
-      if (nullable(spec.type)) continue;
-      return "The command " + command.name + " needs the argument " + spec.name + ".";
+      if (nullable(shape.type)) continue;
+      return "The command " + command.name + " needs the argument " + shape.name + ".";
     }
-    if (!matches(spec.type, *it))
-      return "The argument " + spec.name + " of " + command.name + " must be " +
-             expected_kind(spec.type) + ".";
-    if (spec.check)
-      if (auto problem = spec.check(*it))
-        return "The argument " + spec.name + " of " + command.name + " is not valid: " + *problem;
+    if (!matches(shape.type, *it))
+      return "The argument " + shape.name + " of " + command.name + " must be " +
+             expected_kind(shape.type) + ".";
+    if (shape.check)
+      if (auto problem = shape.check(*it))
+        return "The argument " + shape.name + " of " + command.name + " is not valid: " + *problem;
   }
   return std::nullopt;
 }
 
-void dispatch(const CommandTable& table, App& app, std::string_view name, const Json& args,
+void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,
               std::function<void(Answer)> reply) {
   const Command* command = table.find(name);
   if (!command) return reply(fail(unknown_command(name)));
   if (auto problem = check_arguments(*command, args)) return reply(fail(*problem));
-  if (command->runs == Runs::main) return reply(run_guarded(*command, app, args));
-  app.runtime.spawn([command, &app, args, reply = std::move(reply)] {
-    reply(run_guarded(*command, app, args));
-  });
-}
-
-void emit(App& app, std::string_view event, const Json& payload) {
-  try {
-    app.front().emit(event, payload);
-  } catch (...) {
-    // A failure to send an event is ignored by every sender.
-  }
+  if (command->runs == Runs::main) return reply(run_guarded(*command, args));
+  runtime.spawn([command, args, reply = std::move(reply)] { reply(run_guarded(*command, args)); });
 }
 
 }  // namespace vexmoor

@@ -13,7 +13,7 @@
 
 namespace vexmoor {
 
-struct App;
+class Runtime;
 
 // Every command answers exactly once: a JSON value or one sentence for the player.
 using Answer = Result<Json>;
@@ -22,19 +22,20 @@ enum class Runs { main, task };
 
 enum class ArgType { text, text_or_null, boolean, integer_or_null, object, array, any };
 
-struct ArgSpec {
+struct ArgShape {
   std::string name;
   ArgType type = ArgType::any;
   // Deeper checks of a record; answers what is wrong, or nothing.
   std::function<std::optional<std::string>(const Json&)> check = {};
 };
 
-using Handler = std::function<Answer(App&, const Json& args)>;
+// Each unit binds its handlers to the services it needs when it registers them.
+using Handler = std::function<Answer(const Json& args)>;
 
 struct Command {
   std::string name;
   Runs runs = Runs::task;
-  std::vector<ArgSpec> args;
+  std::vector<ArgShape> args;
   Handler handler;
 };
 
@@ -42,7 +43,9 @@ class CommandTable {
  public:
   void add(Command command);
   const Command* find(std::string_view name) const;
-  std::vector<std::string> names() const;
+  // [{"name", "args": [argument names in declared order]}], sorted by name: what the
+  // page's typed contract is compared with.
+  Json shapes() const;
 
  private:
   std::map<std::string, Command, std::less<>> commands_;
@@ -57,10 +60,7 @@ std::string unknown_command(std::string_view name);
 // Runs one call and hands its answer to `reply`, exactly once: at once for main
 // commands, from a task thread for the others. A handler that throws is answered
 // with a sentence, never left hanging.
-void dispatch(const CommandTable& table, App& app, std::string_view name, const Json& args,
+void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,
               std::function<void(Answer)> reply);
-
-// "progress" events and the like, through the app's front end.
-void emit(App& app, std::string_view event, const Json& payload);
 
 }  // namespace vexmoor

@@ -18,6 +18,8 @@ inline constexpr std::string_view kProductName = "Vexmoor";
 inline constexpr std::string_view kAppVersion = "2.0.34";
 inline constexpr std::string_view kAppIdentifier = "com.vexmoor.launcher";
 inline constexpr std::string_view kOverrideFileName = "launcher-v2.properties";
+// The launcher's requests carry their own version, independent of kAppVersion.
+inline constexpr std::string_view kUserAgent = "Vexmoor-Launcher/2.0.0";
 
 // Deployment addresses of the product.
 inline constexpr std::string_view kDefaultApiBase = "https://api.vexmoor.net";

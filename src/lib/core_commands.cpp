@@ -4,16 +4,10 @@
 
 namespace vexmoor {
 
-Status open_url(App& app, const std::string& url) {
+Status open_url(Host& host, const std::string& url) {
   if (!url.starts_with("https://") && !url.starts_with("http://"))
     return fail("Only web links can be opened.");
-  return app.front().open_url(url);
-}
-
-void sign_out(App& app, const std::function<void(const std::string& token)>& logout) {
-  app.signin_cancel.store(true);
-  if (auto token = app.session.token(); token && logout) logout(*token);
-  app.session.clear();
+  return host.open_url(url);
 }
 
 namespace {
@@ -38,31 +32,26 @@ std::optional<std::string> check_settings(const Json& value) {
 
 }  // namespace
 
-void register_core_commands(CommandTable& table) {
-  table.add({"app_info", Runs::main, {}, [](App& app, const Json&) -> Answer {
+void register_core_commands(CommandTable& table, App& app) {
+  table.add({"app_info", Runs::main, {}, [&app](const Json&) -> Answer {
                return app_info(app.config);
              }});
-  table.add({"open_url", Runs::main, {{"url", ArgType::text}}, [](App& app, const Json& args) -> Answer {
-               auto opened = open_url(app, args.at("url").get<std::string>());
+  table.add({"open_url", Runs::main, {{"url", ArgType::text}}, [&app](const Json& args) -> Answer {
+               auto opened = open_url(app.host, args.at("url").get<std::string>());
                if (!opened) return fail(opened.error());
                return null_answer();
              }});
-  table.add({"settings_get", Runs::main, {}, [](App& app, const Json&) -> Answer {
+  table.add({"settings_get", Runs::main, {}, [&app](const Json&) -> Answer {
                return settings_to_json(app.settings.get());
              }});
   table.add({"settings_set", Runs::main, {{"settings", ArgType::object, check_settings}},
-             settings_set});
-  table.add({"session_get", Runs::main, {}, [](App& app, const Json&) -> Answer {
+             [&app](const Json& args) { return settings_set(app, args); }});
+  table.add({"session_get", Runs::main, {}, [&app](const Json&) -> Answer {
                return app.session.info();
              }});
   table.add({"session_last_profile", Runs::main, {{"name", ArgType::text}},
-             [](App& app, const Json& args) -> Answer {
+             [&app](const Json& args) -> Answer {
                app.session.set_last_profile(args.at("name").get<std::string>());
-               return null_answer();
-             }});
-  // Replaced by the API unit's version, which also tells the server.
-  table.add({"sign_out", Runs::task, {}, [](App& app, const Json&) -> Answer {
-               sign_out(app, nullptr);
                return null_answer();
              }});
 }

@@ -1,8 +1,6 @@
 #pragma once
 // The application core's own commands: app_info, open_url, settings and session.
 
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "base/result.hpp"
@@ -10,13 +8,12 @@
 
 namespace vexmoor {
 
-void register_core_commands(CommandTable& table);
+struct App;
+class Host;
 
-Status open_url(App& app, const std::string& url);
+void register_core_commands(CommandTable& table, App& app);
 
-// Sign-out: cancels a waiting Discord sign-in, tells the server when there is a token
-// (`logout` gets the token; whatever it meets is ignored), then forgets the session
-// and deletes its file.
-void sign_out(App& app, const std::function<void(const std::string& token)>& logout);
+// Only web links: "https://" or "http://", exactly, in lower case.
+Status open_url(Host& host, const std::string& url);
 
 }  // namespace vexmoor

@@ -1,11 +1,13 @@
 #pragma once
 // What the core needs from the front end that runs it: the launcher window or the CLI.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
 #include "base/json.hpp"
 #include "base/result.hpp"
+#include "lib/progress.hpp"
 
 namespace vexmoor {
 
@@ -28,5 +30,28 @@ class DetachedHost : public Host {
   void emit(std::string_view, const Json&) override {}
   Status open_url(const std::string& url) override;
 };
+
+// The host the units are given at start: it passes everything on to the front end
+// attached later (the window attaches itself once it runs), and to nobody before.
+class HostRelay : public Host {
+ public:
+  void attach(Host* front) { front_.store(front); }
+
+  void emit(std::string_view event, const Json& payload) override;
+  void raise_main_window() override;
+  void hide_main_window() override;
+  Status open_url(const std::string& url) override;
+
+ private:
+  Host& front();
+  std::atomic<Host*> front_{nullptr};
+  DetachedHost detached_;
+};
+
+// Events to `host`; a failure to send one is ignored, as by every sender.
+EventSink events_to(Host& host);
+
+// Window courtesies that must never fail the work that asks for them.
+void raise_quietly(Host& host);
 
 }  // namespace vexmoor

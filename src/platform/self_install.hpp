@@ -26,28 +26,12 @@ Result<LauncherTarget> running_process();
 // single-instance guard is free for the successor; `at_once` is for a process that stays.
 enum class StartWhen { after_exit, at_once };
 
-// A private file beside the target that receives the package as it downloads.
-// Removed on destruction unless installed.
-class StagedPackage {
- public:
-  static Result<StagedPackage> create_beside(const fs::path& target);
-  StagedPackage(StagedPackage&& other) noexcept;
-  StagedPackage& operator=(StagedPackage&&) = delete;
-  ~StagedPackage();
+// "Couldn't save the launcher update: <the system's sentence>."
+std::string save_failure(std::string_view reason);
 
-  Status write(std::string_view bytes);
-  const fs::path& path() const { return path_; }
-
-  // Makes the package executable, renames it over `target.executable` and starts it
-  // with `target.args`. Answers the new process id.
-  Result<int> install(const LauncherTarget& target, StartWhen when);
-
- private:
-  StagedPackage(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-  void discard();
-  fs::path path_;
-  int fd_ = -1;
-};
+// Makes the verified `package` (a file beside the target) executable, renames it over
+// `target.executable` and starts it with `target.args`. Answers the new process id.
+Result<int> install_package(const fs::path& package, const LauncherTarget& target, StartWhen when);
 
 // Ends this process at once with status 0, after flushing standard output.
 [[noreturn]] void end_process_for_update();

@@ -4,18 +4,10 @@
 #include <system_error>
 
 #include "base/files.hpp"
-#include "lib/app.hpp"
 #include "renders/text_rules.hpp"
 
 namespace vexmoor::renders {
 namespace {
-
-// True when this run has not asked for the pair yet; the pair is taken either way, so a
-// failed or refused request is not repeated.
-bool take_pair(App& app, int64_t obj_id, const std::string& kind) {
-  std::string pair = std::to_string(obj_id) + "/" + kind;
-  return app.asked_pairs.with([&](std::set<std::string>& asked) { return asked.insert(pair).second; });
-}
 
 uint64_t stored_since(const fs::path& dir) {
   auto text = files::read_all(dir / "server-time");
@@ -64,10 +56,10 @@ bool replace_default(const fs::path& dir, std::string_view body, const UnpackLim
   return true;
 }
 
-void download(App& app, const fs::path& dir, int64_t obj_id, const std::string& kind,
+void download(const Services& services, const fs::path& dir, int64_t obj_id, const std::string& kind,
               const UnpackLimits& limits) {
   http::Request request;
-  request.url = app.config.api_base + "/launcher/renders/" + std::to_string(obj_id) + "/" + kind +
+  request.url = services.server.base + "/launcher/renders/" + std::to_string(obj_id) + "/" + kind +
                 "?since=" + std::to_string(stored_since(dir));
 
   // The body is kept only up to the archive limit; a longer one ends the transfer.
@@ -82,23 +74,28 @@ void download(App& app, const fs::path& dir, int64_t obj_id, const std::string& 
     body.append(chunk);
     return true;
   };
-  auto response = app.http->stream(request, handlers);
+  auto response = services.server.http->stream(request, handlers);
   if (!response || response->status != 200 || !response->complete || too_large) return;
 
   auto render_time = render_time_header(*response);
-  app.runtime.run_blocking([&] { return replace_default(dir, body, limits, render_time); });
+  services.runtime.run_blocking([&] { return replace_default(dir, body, limits, render_time); });
 }
 
 }  // namespace
+
+bool AskedPairs::take(int64_t obj_id, const std::string& kind) {
+  std::string pair = std::to_string(obj_id) + "/" + kind;
+  return asked_.with([&](std::set<std::string>& asked) { return asked.insert(pair).second; });
+}
 
 fs::path default_dir(const fs::path& home, int64_t obj_id, const std::string& kind) {
   return home / "defaults" / std::to_string(obj_id) / kind;
 }
 
-std::optional<RenderEntry> server_default(App& app, int64_t obj_id, const std::string& kind,
+std::optional<RenderEntry> server_default(const Services& services, int64_t obj_id, const std::string& kind,
                                           const UnpackLimits& limits) {
-  fs::path dir = default_dir(app.config.home, obj_id, kind);
-  if (take_pair(app, obj_id, kind)) download(app, dir, obj_id, kind, limits);
+  fs::path dir = default_dir(services.home, obj_id, kind);
+  if (services.asked.take(obj_id, kind)) download(services, dir, obj_id, kind, limits);
   return load_entry(dir);
 }
 

@@ -7,10 +7,7 @@
 
 #include "renders/archive.hpp"
 #include "renders/entry.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "renders/services.hpp"
 
 namespace vexmoor::renders {
 
@@ -18,7 +15,7 @@ fs::path default_dir(const fs::path& home, int64_t obj_id, const std::string& ki
 
 // Brings the default up to date (asking the server at most once per pair and run) and
 // loads whatever the folder then holds. Every failure leaves the current default as it was.
-std::optional<RenderEntry> server_default(App& app, int64_t obj_id, const std::string& kind,
+std::optional<RenderEntry> server_default(const Services& services, int64_t obj_id, const std::string& kind,
                                           const UnpackLimits& limits = {});
 
 }  // namespace vexmoor::renders

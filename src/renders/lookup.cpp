@@ -1,6 +1,5 @@
 #include "renders/lookup.hpp"
 
-#include "lib/app.hpp"
 #include "renders/defaults.hpp"
 #include "renders/text_rules.hpp"
 
@@ -11,17 +10,17 @@ bool has_mark(const RenderEntry& entry, std::string_view mark) {
   return entry.info.find(mark) != std::string::npos;
 }
 
-std::optional<RenderEntry> custom_default(App& app, int64_t obj_id, const std::string& kind) {
-  auto entry = server_default(app, obj_id, kind);
+std::optional<RenderEntry> custom_default(const Services& services, int64_t obj_id, const std::string& kind) {
+  auto entry = server_default(services, obj_id, kind);
   if (entry && has_mark(*entry, "\"custom\":true")) return entry;
   return std::nullopt;
 }
 
-std::optional<RenderEntry> find_base(App& app, const std::string& name) {
+std::optional<RenderEntry> find_base(const Services& services, const std::string& name) {
   const std::string wanted = normalise_name(name);
   std::optional<RenderEntry> best;
   std::error_code ec;
-  fs::directory_iterator it(app.config.home / "renders", ec), end;
+  fs::directory_iterator it(services.home / "renders", ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
     if (!it->is_directory(type_ec)) continue;
@@ -32,33 +31,33 @@ std::optional<RenderEntry> find_base(App& app, const std::string& name) {
   return best;
 }
 
-std::optional<RenderEntry> find_worn(App& app, int64_t obj_id, const std::optional<std::string>& name) {
-  if (auto custom = custom_default(app, obj_id, "worn")) return custom;
-  const fs::path item_dir = app.config.home / "items" / std::to_string(obj_id);
+std::optional<RenderEntry> find_worn(const Services& services, int64_t obj_id, const std::optional<std::string>& name) {
+  if (auto custom = custom_default(services, obj_id, "worn")) return custom;
+  const fs::path item_dir = services.home / "items" / std::to_string(obj_id);
   if (name && !name->empty())
     if (auto named = load_entry(item_dir / ("worn-" + name_suffix(*name)))) return named;
   if (auto newest = newest_under(item_dir, [](const std::string& n) { return n.starts_with("worn-"); }))
     return newest;
-  return server_default(app, obj_id, "worn");
+  return server_default(services, obj_id, "worn");
 }
 
 }  // namespace
 
-std::optional<RenderEntry> find_render(App& app, const RenderQuery& q) {
-  if (q.kind == "base") return q.name ? find_base(app, *q.name) : std::nullopt;
+std::optional<RenderEntry> find_render(const Services& services, const RenderQuery& q) {
+  if (q.kind == "base") return q.name ? find_base(services, *q.name) : std::nullopt;
   if (!q.obj_id) return std::nullopt;
   const int64_t obj_id = *q.obj_id;
-  const fs::path item_dir = app.config.home / "items" / std::to_string(obj_id);
+  const fs::path item_dir = services.home / "items" / std::to_string(obj_id);
 
-  if (q.kind == "worn") return find_worn(app, obj_id, q.name);
+  if (q.kind == "worn") return find_worn(services, obj_id, q.name);
   if (q.kind == "icon") {
     if (auto local = load_entry(item_dir / "icon")) return local;
-    return server_default(app, obj_id, "icon");
+    return server_default(services, obj_id, "icon");
   }
   if (q.kind == "item") {
-    if (auto custom = custom_default(app, obj_id, "item")) return custom;
+    if (auto custom = custom_default(services, obj_id, "item")) return custom;
     if (auto local = load_entry(item_dir)) return local;
-    return server_default(app, obj_id, "item");
+    return server_default(services, obj_id, "item");
   }
   return std::nullopt;
 }

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "renders/entry.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "renders/services.hpp"
 
 namespace vexmoor::renders {
 
@@ -20,6 +17,6 @@ struct RenderQuery {
 };
 
 // Nothing when no source has a render, the kind is unknown or a needed argument is missing.
-std::optional<RenderEntry> find_render(App& app, const RenderQuery& query);
+std::optional<RenderEntry> find_render(const Services& services, const RenderQuery& query);
 
 }  // namespace vexmoor::renders

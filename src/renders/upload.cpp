@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/files.hpp"
-#include "lib/app.hpp"
 #include "renders/archive.hpp"
 #include "renders/text_rules.hpp"
 
@@ -41,11 +40,11 @@ std::optional<RenderEntry> hero_render(const fs::path& home) {
   return best;
 }
 
-void upload_render(App& app, const std::string& token, int64_t obj_id, const std::string& kind,
+void upload_render(const Services& services, const std::string& token, int64_t obj_id, const std::string& kind,
                    const std::optional<RenderEntry>& render) {
   if (!render) return;
   const std::string id = std::to_string(obj_id);
-  const fs::path marker = app.config.home / "items" / id / ("published-" + kind);
+  const fs::path marker = services.home / "items" / id / ("published-" + kind);
   if (read_marker(marker) >= render->time) return;
 
   auto archive = pack_render_dir(render->dir);
@@ -53,34 +52,34 @@ void upload_render(App& app, const std::string& token, int64_t obj_id, const std
 
   http::Request request;
   request.method = "POST";
-  request.url = app.config.api_base + "/auth/admin/renders/" + id + "/" + kind;
+  request.url = services.server.base + "/auth/admin/renders/" + id + "/" + kind;
   request.headers = {{"Authorization", "Bearer " + token}, {"Content-Type", "application/zip"}};
   request.body = std::move(*archive);
-  auto response = app.http->send(request);
+  auto response = services.server.http->send(request);
   if (!response || response->status != 200) return;
 
   (void)files::create_directories(marker.parent_path());
   (void)files::write_in_place(marker, std::to_string(render->time));
 }
 
-Status renders_want(App& app, const std::vector<Wanted>& items, bool publish) {
-  const fs::path items_dir = app.config.home / "items";
+Status renders_want(const Services& services, const std::vector<Wanted>& items, bool publish) {
+  const fs::path items_dir = services.home / "items";
   if (auto made = files::create_directories(items_dir); !made) return made;
   if (auto written = files::write_atomic(items_dir / "wanted.txt", wanted_text(items)); !written)
     return written;
   if (!publish) return ok();
 
-  std::string token = trim_space(app.session.token().value_or(""));
+  std::string token = trim_space(services.server.session.token().value_or(""));
   if (token.empty()) return ok();
 
-  upload_render(app, token, 0, "hero", hero_render(app.config.home));
+  upload_render(services, token, 0, "hero", hero_render(services.home));
   for (const auto& w : items) {
     const fs::path dir = items_dir / std::to_string(w.obj_id);
-    upload_render(app, token, w.obj_id, "icon", load_entry(dir / "icon"));
-    upload_render(app, token, w.obj_id, "item", load_entry(dir));
-    upload_render(app, token, w.obj_id, "worn",
+    upload_render(services, token, w.obj_id, "icon", load_entry(dir / "icon"));
+    upload_render(services, token, w.obj_id, "item", load_entry(dir));
+    upload_render(services, token, w.obj_id, "worn",
                   newest_under(dir, [](const std::string& n) { return starts_with(n, "worn-"); }));
-    upload_render(app, token, w.obj_id, "use",
+    upload_render(services, token, w.obj_id, "use",
                   newest_under(dir, [](const std::string& n) { return starts_with(n, "use-"); }));
   }
   return ok();

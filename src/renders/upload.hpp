@@ -9,10 +9,7 @@
 #include "base/result.hpp"
 #include "renders/entry.hpp"
 #include "renders/wanted.hpp"
-
-namespace vexmoor {
-struct App;
-}
+#include "renders/services.hpp"
 
 namespace vexmoor::renders {
 
@@ -20,11 +17,11 @@ namespace vexmoor::renders {
 std::optional<RenderEntry> hero_render(const fs::path& home);
 
 // Sends `render` unless its marker already holds its time; moves the marker on status 200.
-void upload_render(App& app, const std::string& token, int64_t obj_id, const std::string& kind,
+void upload_render(const Services& services, const std::string& token, int64_t obj_id, const std::string& kind,
                    const std::optional<RenderEntry>& render);
 
 // Writes "items/wanted.txt"; with `publish` and a session, uploads what is newer than
 // the markers. Fails only when the list cannot be written.
-Status renders_want(App& app, const std::vector<Wanted>& items, bool publish);
+Status renders_want(const Services& services, const std::vector<Wanted>& items, bool publish);
 
 }  // namespace vexmoor::renders

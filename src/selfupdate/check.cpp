@@ -9,7 +9,7 @@ Json or_null(const std::string& text) {
 
 }  // namespace
 
-Json check_for_update(App& app, const Result<Updater>& updater) {
+Json check_for_update(Updates& updates, const Result<Updater>& updater) {
   Json answer = Json::object();
   answer["current"] = kAppVersion;
   answer["available"] = false;
@@ -29,7 +29,7 @@ Json check_for_update(App& app, const Result<Updater>& updater) {
   answer["version"] = update.version;
   answer["notes"] = or_null(update.notes);
   answer["date"] = or_null(update.date);
-  app.pending_update.set(update);
+  updates.pending.set(update);
   return answer;
 }
 

@@ -2,7 +2,7 @@
 // The answer of `launcher_update_check`.
 
 #include "base/json.hpp"
-#include "lib/app.hpp"
+#include "selfupdate/services.hpp"
 #include "selfupdate/updater.hpp"
 
 namespace vexmoor::selfupdate {
@@ -11,6 +11,6 @@ inline constexpr std::string_view kCheckFailed = "Couldn't check for launcher up
 
 // Never fails: a failed check answers "available" false with the generic error.
 // A found update becomes the pending one; finding none leaves an earlier one pending.
-Json check_for_update(App& app, const Result<Updater>& updater);
+Json check_for_update(Updates& updates, const Result<Updater>& updater);
 
 }  // namespace vexmoor::selfupdate

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "lib/app.hpp"
+#include "lib/config.hpp"
+#include "selfupdate/services.hpp"
 
 namespace vexmoor::selfupdate {
 

@@ -1,9 +1,8 @@
 #include "selfupdate/install.hpp"
 
-#include <charconv>
-#include <mutex>
-
-#include "installer/progress.hpp"
+#include "base/output_file.hpp"
+#include "installer/layout.hpp"
+#include "lib/task.hpp"
 #include "selfupdate/minisign.hpp"
 
 namespace vexmoor::selfupdate {
@@ -12,47 +11,93 @@ namespace {
 constexpr std::string_view kCliName = "vexmoor-cli";
 constexpr std::string_view kLauncherName = "vexmoor-launcher";
 
-// One install at a time: a second waits, then finds nothing pending and checks again.
-std::mutex install_mutex;
-
-// The announced size, when it is a plain decimal number; else 0.
-uint64_t content_length(const http::Response& head) {
-  auto value = head.header("Content-Length");
-  if (!value || value->empty()) return 0;
-  uint64_t n = 0;
-  auto [end, err] = std::from_chars(value->data(), value->data() + value->size(), n);
-  if (err != std::errc() || end != value->data() + value->size()) return 0;
-  return n;
-}
-
-installer::ProgressEvent launcher_step(std::string phase, uint64_t done, uint64_t total,
-                                       std::string message) {
-  return {.task = std::string(installer::kLauncherTask),
-          .phase = std::move(phase),
-          .file = std::nullopt,
-          .done = done,
-          .total = total,
-          .message = std::move(message)};
-}
-
-std::string status_text(const http::Response& response) {
-  std::string text = std::to_string(response.status);
-  if (!response.reason.empty()) text += " " + response.reason;
-  return text;
-}
-
 bool is_config_argument(const std::string& arg) {
   return (arg.starts_with("-D") || arg.starts_with("--")) && arg.find('=') != std::string::npos;
 }
 
-Result<PendingUpdate> update_to_install(App& app, const Updater& updater) {
-  auto pending = app.pending_update.with([](auto& slot) { return std::exchange(slot, {}); });
+Result<PendingUpdate> update_to_install(Updates& updates, const Updater& updater) {
+  auto pending = updates.pending.with([](auto& slot) { return std::exchange(slot, {}); });
   if (pending) return std::move(*pending);
   auto found = updater.check(kAppVersion);
   if (!found) return fail(found.error());
   if (!*found) return fail("No launcher update available.");
   return std::move(**found);
 }
+
+// The signature check, fed the package as it arrives. A package that does not verify
+// can never be made to: it is deleted, and the download ends.
+class SignatureCheck : public installer::DownloadCheck {
+ public:
+  SignatureCheck(minisign::PublicKey key, minisign::Signature signature)
+      : key_(key), signature_(std::move(signature)) {}
+  void restart() override { hash_ = std::make_unique<minisign::Prehash>(); }
+  void update(std::string_view bytes) override { hash_->update(bytes); }
+  installer::Verdict finish() override {
+    auto verified = minisign::verify(key_, signature_, hash_->finish());
+    if (verified) return {};
+    return {installer::Verdict::reject, verified.error()};
+  }
+
+ private:
+  minisign::PublicKey key_;
+  minisign::Signature signature_;
+  std::unique_ptr<minisign::Prehash> hash_ = std::make_unique<minisign::Prehash>();
+};
+
+installer::DownloadWording launcher_wording() {
+  return {
+      .refused = [](const http::Response& head) {
+        std::string status = std::to_string(head.status);
+        if (!head.reason.empty()) status += " " + head.reason;
+        return "Download request failed with status: " + status;
+      },
+      .unreachable = [](const std::string& reason) {
+        return "Couldn't download the launcher update: " + reason;
+      },
+      .unwritable = [](const std::string& reason) { return platform::save_failure(reason); },
+      .cut_off = [](const std::string& reason) {
+        return "The launcher update download was cut off: " + reason;
+      },
+  };
+}
+
+ProgressEvent launcher_event(std::string phase, uint64_t done, uint64_t total, std::string message) {
+  return {.task = std::string(kLauncherTask), .phase = std::move(phase), .file = std::nullopt,
+          .done = done, .total = total, .message = std::move(message)};
+}
+
+// "download" as the package arrives (`total` as announced: 0 without a length), then,
+// once it is complete and before its check, the final "install".
+installer::DownloadReports launcher_reports(Task& task, const std::string& version) {
+  const std::string downloading = "Downloading launcher " + version;
+  return {
+      .started = [&task] { task.transfer_started(); },
+      .received = [&task, downloading](uint64_t done, uint64_t total) {
+        task.transfer(launcher_event("download", done, total, downloading));
+      },
+      .ended = [&task, downloading](uint64_t done, uint64_t total) {
+        task.transfer_ended(launcher_event("download", done, total, downloading));
+      },
+      .checking = [&task, version] {
+        task.finish(launcher_event("install", 0, 0, "Installing launcher " + version + "..."));
+      },
+  };
+}
+
+// The package's files beside the launcher, removed unless the package was put in place.
+class StagedFiles {
+ public:
+  explicit StagedFiles(fs::path package) : package_(std::move(package)) {}
+  ~StagedFiles() {
+    std::error_code ignored;
+    fs::remove(package_, ignored);
+    fs::remove(installer::partial_path(package_), ignored);
+  }
+  const fs::path& package() const { return package_; }
+
+ private:
+  fs::path package_;
+};
 
 }  // namespace
 
@@ -66,63 +111,16 @@ Result<platform::LauncherTarget> default_target() {
   return launcher;
 }
 
-namespace {
-
-struct Downloaded {
-  platform::StagedPackage package;
-  minisign::Digest digest;
-};
-
-// Streams the package into a private file beside the launcher, hashing it on the way.
-Result<Downloaded> download(const Updater& updater, const PendingUpdate& update,
-                            const fs::path& launcher, const installer::ProgressSink& progress) {
-  const std::string message = "Downloading launcher " + update.version;
-  std::optional<platform::StagedPackage> staged;
-  std::string write_error;
-  uint64_t done = 0, total = 0;
-  minisign::Prehash digest;
-  http::StreamHandlers handlers{.on_head =
-                                    [&](const http::Response& head) {
-                                      if (head.status < 200 || head.status > 299) return false;
-                                      total = content_length(head);
-                                      auto created =
-                                          platform::StagedPackage::create_beside(launcher);
-                                      if (!created) {
-                                        write_error = created.error();
-                                        return false;
-                                      }
-                                      staged.emplace(std::move(*created));
-                                      return true;
-                                    },
-                                .on_data =
-                                    [&](std::string_view piece) {
-                                      if (auto written = staged->write(piece); !written) {
-                                        write_error = written.error();
-                                        return false;
-                                      }
-                                      digest.update(piece);
-                                      done += piece.size();
-                                      progress(launcher_step("download", done, total, message));
-                                      return true;
-                                    }};
-  auto response = updater.client->stream(
-      {.url = update.url, .headers = {{"Accept", "application/octet-stream"}}, .body = {}},
-      handlers);
-  if (!response) return fail("Couldn't download the launcher update: " + response.error());
-  if (response->status < 200 || response->status > 299)
-    return fail("Download request failed with status: " + status_text(*response));
-  if (!write_error.empty()) return fail(write_error);
-  if (!response->complete)
-    return fail("The launcher update download was cut off: " + response->transfer_error);
-  if (!staged) return fail("The launcher update download was empty.");
-  return Downloaded{std::move(*staged), digest.finish()};
+fs::path staged_package_path(const fs::path& launcher, const std::string& version) {
+  // The version comes from the feed: made one plain name, it cannot lead elsewhere.
+  return launcher.parent_path() / ("." + launcher.filename().string() + "-" +
+                                   installer::folder_safe_name(version) + ".update");
 }
 
-}  // namespace
-
-Status install_update(App& app, const Updater& updater, const InstallPlan& plan) {
-  std::lock_guard one_at_a_time(install_mutex);
-  auto update = update_to_install(app, updater);
+Status install_update(const Services& services, const Updater& updater, const InstallPlan& plan,
+                      const installer::DownloadOptions& options) {
+  Task task = Task::start_after(services.updates.installing, events_to(services.host));
+  auto update = update_to_install(services.updates, updater);
   if (!update) return fail(update.error());
   // Both are checked before the download: a build without a usable key can never install.
   auto key = minisign::parse_public_key(updater.public_key);
@@ -130,17 +128,29 @@ Status install_update(App& app, const Updater& updater, const InstallPlan& plan)
   auto signature = minisign::parse_signature(update->signature);
   if (!signature) return fail(signature.error());
 
-  installer::ProgressSink progress = installer::app_progress_sink(app);
-  auto downloaded = download(updater, *update, plan.target.executable, progress);
-  if (!downloaded) return fail(downloaded.error());
+  StagedFiles staged(staged_package_path(plan.target.executable, update->version));
+  // A folder that cannot take the package fails here, before anything is fetched.
+  auto probe = files::OutputFile::open(installer::partial_path(staged.package()),
+                                       files::OutputFile::Mode::extend);
+  if (!probe) return fail(platform::save_failure(probe.error()));
+  (void)probe->close();
 
-  progress(launcher_step("install", 0, 0, "Installing launcher " + update->version + "..."));
-  // A package that does not verify is removed with `downloaded`, never put in place.
-  if (auto verified = minisign::verify(*key, *signature, downloaded->digest); !verified)
-    return verified;
-  auto started = downloaded->package.install(plan.target, plan.start);
+  installer::DownloadJob job{
+      .url = update->url,
+      .destination = staged.package(),
+      .label = "launcher " + update->version,
+      .check = std::make_unique<SignatureCheck>(*key, std::move(*signature)),
+      .headers = {{"Accept", "application/octet-stream"}},
+      .client = updater.client->settings(),
+      .wording = launcher_wording(),
+  };
+  const installer::DownloadReports reports = launcher_reports(task, update->version);
+  if (auto downloaded = installer::download_file(services.runtime, job, reports, options); !downloaded)
+    return downloaded;
+
+  auto started = platform::install_package(staged.package(), plan.target, plan.start);
   if (!started) return fail(started.error());
-  app.front().hide_main_window();
+  services.host.hide_main_window();
   if (plan.finish) plan.finish(*started);
   return ok();
 }

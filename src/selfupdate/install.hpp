@@ -1,14 +1,16 @@
 #pragma once
-// Downloads the pending launcher update, checks its signature and hands it to the
-// platform's installer, which puts it in place and starts it.
+// Downloads the pending launcher update with the resumable download, checks its
+// signature as it arrives and hands it to the platform's installer, which puts it in
+// place and starts it.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "base/result.hpp"
-#include "lib/app.hpp"
+#include "installer/download.hpp"
 #include "platform/self_install.hpp"
+#include "selfupdate/services.hpp"
 #include "selfupdate/updater.hpp"
 
 namespace vexmoor::selfupdate {
@@ -25,8 +27,15 @@ struct InstallPlan {
 // vexmoor-launcher beside it (started with the configuration arguments only).
 Result<platform::LauncherTarget> default_target();
 
+// Where the package is kept beside the launcher while it downloads and until it is
+// put in place, named after the offered version so a resume never mixes two packages.
+fs::path staged_package_path(const fs::path& launcher, const std::string& version);
+
 // Takes the pending update (or checks for one), downloads, verifies and installs it.
-// Fails with the player's sentence; returns ok only when `plan.finish` returns.
-Status install_update(App& app, const Updater& updater, const InstallPlan& plan);
+// Events: "download" reports of the "launcher" task as the package arrives, then one
+// final "install" once it is complete. Fails with the player's sentence, leaving
+// nothing beside the launcher; returns ok only when `plan.finish` returns.
+Status install_update(const Services& services, const Updater& updater, const InstallPlan& plan,
+                      const installer::DownloadOptions& options = {});
 
 }  // namespace vexmoor::selfupdate

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "base/result.hpp"
-#include "lib/app.hpp"
+#include "lib/config.hpp"
+#include "lib/http.hpp"
+#include "selfupdate/services.hpp"
 
 namespace vexmoor::selfupdate {
 

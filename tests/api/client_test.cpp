@@ -42,7 +42,7 @@ TEST(ApiRequest, RefusesBadPathsAndMethodsWithoutSending) {
     Answer a = t->call("api_request", {{"method", c.method}, {"path", c.path}, {"body", nullptr}});
     ASSERT_FALSE(a.ok());
     EXPECT_EQ(a.error(), c.message);
-    auto j = api::json_call(*t->app, c.method, c.path, std::nullopt);
+    auto j = api::json_call(t->server, c.method, c.path, std::nullopt);
     ASSERT_FALSE(j.ok());
     EXPECT_EQ(j.error(), c.message);
   }
@@ -138,7 +138,7 @@ TEST(ApiCalls, TurnAnswersIntoValuesOrMessages) {
     ASSERT_TRUE(a.ok()) << a.error();
     EXPECT_EQ((*a)["status"], c.status);
     EXPECT_EQ((*a)["body"], c.raw_body);
-    auto j = api::json_call(*t->app, "GET", "/x", std::nullopt);
+    auto j = api::json_call(t->server, "GET", "/x", std::nullopt);
     ASSERT_EQ(j.ok(), c.json_ok);
     EXPECT_EQ(j.ok() ? compact(*j) : j.error(), c.json);
   }
@@ -148,7 +148,7 @@ TEST(ApiCalls, JsonBodyIsCompactWithAscendingKeys) {
   RawServer server(ok_json);
   auto t = api_app(server.url());
   SortedJson body = {{"via", "launcher"}, {"code", "c d"}, {"nested", {{"z", 1}, {"a", 2}}}};
-  auto j = api::json_call(*t->app, "POST", "/auth/x", body);
+  auto j = api::json_call(t->server, "POST", "/auth/x", body);
   ASSERT_TRUE(j.ok()) << j.error();
   auto seen = server.requests();
   ASSERT_EQ(seen.size(), 1u);
@@ -164,12 +164,12 @@ TEST(ApiCalls, AnswerInAnotherCharsetArrivesAsUtf8) {
                       "application/json; charset=ISO-8859-1");
   });
   auto t = api_app(server.url());
-  auto raw = api::raw_call(*t->app, "GET", "/x", std::nullopt);
+  auto raw = api::raw_call(t->server, "GET", "/x", std::nullopt);
   ASSERT_TRUE(raw.ok()) << raw.error();
   EXPECT_EQ(raw->body,
             "{\"name\":\"Caf\xC3\xA9 \xC2\xA3"
             "5\"}");
-  auto j = api::json_call(*t->app, "GET", "/x", std::nullopt);
+  auto j = api::json_call(t->server, "GET", "/x", std::nullopt);
   ASSERT_TRUE(j.ok());
   EXPECT_EQ((*j)["name"],
             "Caf\xC3\xA9 \xC2\xA3"
@@ -185,7 +185,7 @@ TEST(ApiCalls, BodyCutOffMidwayIsEmptyButTheStatusStands) {
   Answer a = t->call("api_request", {{"method", "GET"}, {"path", "/x"}, {"body", nullptr}});
   ASSERT_TRUE(a.ok()) << a.error();
   EXPECT_EQ(compact(*a), R"({"status":200,"body":""})");
-  auto j = api::json_call(*t->app, "GET", "/x", std::nullopt);
+  auto j = api::json_call(t->server, "GET", "/x", std::nullopt);
   ASSERT_TRUE(j.ok()) << j.error();
   EXPECT_TRUE(j->is_null());
 }
@@ -195,7 +195,7 @@ TEST(ApiCalls, RefusedConnectionIsNotAnswering) {
   Answer a = t->call("api_request", {{"method", "GET"}, {"path", "/x"}, {"body", nullptr}});
   ASSERT_FALSE(a.ok());
   EXPECT_EQ(a.error(), "The server is not answering.");
-  auto j = api::json_call(*t->app, "POST", "/x", SortedJson::object());
+  auto j = api::json_call(t->server, "POST", "/x", SortedJson::object());
   ASSERT_FALSE(j.ok());
   EXPECT_EQ(j.error(), "The server is not answering.");
 }
@@ -203,7 +203,7 @@ TEST(ApiCalls, RefusedConnectionIsNotAnswering) {
 TEST(ApiCalls, ConnectionClosedBeforeAnyAnswerIsNotAnswering) {
   RawServer server([](const SeenRequest&) { return Reply{"", Reply::After::close}; });
   auto t = api_app(server.url());
-  auto raw = api::raw_call(*t->app, "GET", "/x", std::nullopt);
+  auto raw = api::raw_call(t->server, "GET", "/x", std::nullopt);
   ASSERT_FALSE(raw.ok());
   EXPECT_EQ(raw.error(), "The server is not answering.");
 }
@@ -230,7 +230,7 @@ TEST(ApiCalls, Unauthorised401DropsTheTokenButKeepsTheName) {
   EXPECT_EQ(reloaded.info()["username"], "Ada");
 
   // The next call goes out without a token.
-  (void)api::raw_call(*t->app, "GET", "/me", std::nullopt);
+  (void)api::raw_call(t->server, "GET", "/me", std::nullopt);
   EXPECT_EQ(server.requests().back().header("Authorization"), std::nullopt);
 }
 
@@ -238,7 +238,7 @@ TEST(ApiCalls, ConnectionsAreReusedBetweenCalls) {
   RawServer server(ok_json);
   auto t = api_app(server.url());
   for (int i = 0; i < 5; ++i) {
-    auto raw = api::raw_call(*t->app, "GET", "/x", std::nullopt);
+    auto raw = api::raw_call(t->server, "GET", "/x", std::nullopt);
     ASSERT_TRUE(raw.ok()) << raw.error();
   }
   EXPECT_EQ(server.requests().size(), 5u);

@@ -27,7 +27,7 @@ TEST(SignOut, TellsTheServerThenForgetsEverything) {
   EXPECT_EQ(seen[0].header("Authorization"), "Bearer tok");
   EXPECT_EQ(compact(*t->call("session_get")), kSignedOut);
   EXPECT_FALSE(std::filesystem::exists(t->app->session.file()));
-  EXPECT_TRUE(t->app->signin_cancel.load());
+  EXPECT_EQ(t->sign_ins_stopped, 1) << "a waiting Discord sign-in gives up";
 }
 
 struct OutcomeCase {
@@ -72,6 +72,7 @@ TEST(SignOut, SignedOutSendsNothingAndForgetsTheProfile) {
   ASSERT_TRUE(std::filesystem::exists(t->app->session.file()));
   ASSERT_TRUE(t->call("sign_out").ok());
   EXPECT_EQ(server.connections(), 0);
+  EXPECT_EQ(t->sign_ins_stopped, 1) << "a waiting Discord sign-in gives up";
   EXPECT_EQ(compact(*t->call("session_get")), kSignedOut);
   EXPECT_FALSE(std::filesystem::exists(t->app->session.file()));
 }

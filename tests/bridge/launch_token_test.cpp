@@ -7,9 +7,8 @@
 #include <thread>
 
 #include "bridge/raw_client.hpp"
-#include "bridge/service.hpp"
+#include "bridge/bridge.hpp"
 #include "bridge/token_server.hpp"
-#include "lib/app.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::bridge {
@@ -21,7 +20,8 @@ using testing::TokenServer;
 struct BridgeApp {
   TokenServer server;
   TestApp t{{"-Dvexmoor.api=" + server.base()}};
-  App& app() { return *t.app; }
+  api::Server api{t.app->config.api_base, t.app->http, t.app->session};
+  Bridge bridge{api, t.app->runtime};
 };
 
 TEST(LaunchTokenFetch, BuildsTheTokenObjectFromTheServerAnswer) {
@@ -63,8 +63,8 @@ TEST(LaunchTokenFetch, BuildsTheTokenObjectFromTheServerAnswer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     b.server.answer(200, c.server_body);
-    b.app().launch_context.set({std::nullopt, c.context_name});
-    auto got = fetch_token_for_game(b.app());
+    b.bridge.set_context({std::nullopt, c.context_name});
+    auto got = fetch_token_for_game(b.api, b.bridge.context());
     EXPECT_EQ(got ? compact(*got) : got.error(), c.expected);
   }
 }
@@ -72,12 +72,12 @@ TEST(LaunchTokenFetch, BuildsTheTokenObjectFromTheServerAnswer) {
 TEST(LaunchTokenFetch, ServerRefusalsBecomeTheMessage) {
   BridgeApp b;
   b.server.answer(403, R"({"error":"Your session has ended. Sign in again."})");
-  auto refused = fetch_token_for_game(b.app());
+  auto refused = fetch_token_for_game(b.api, b.bridge.context());
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "Your session has ended. Sign in again.");
 
   b.server.answer(503, "<html>down</html>");
-  auto down = fetch_token_for_game(b.app());
+  auto down = fetch_token_for_game(b.api, b.bridge.context());
   ASSERT_FALSE(down);
   EXPECT_EQ(down.error(), "The server returned 503.");
 }
@@ -94,11 +94,11 @@ TEST(LaunchTokenFetch, SendsTheDeviceTrustOnlyWhenThereIsOne) {
       {"no trust", std::nullopt, "{}"},
   };
   BridgeApp b;
-  b.app().session.store_sign_in("session-abc", "Ann", std::nullopt);
+  b.t.app->session.store_sign_in("session-abc", "Ann", std::nullopt);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    b.app().launch_context.set({c.device_trust, "Ann"});
-    ASSERT_TRUE(fetch_token_for_game(b.app()));
+    b.bridge.set_context({c.device_trust, "Ann"});
+    ASSERT_TRUE(fetch_token_for_game(b.api, b.bridge.context()));
     const auto seen = b.server.seen().back();
     EXPECT_EQ(seen.body, c.body);
     EXPECT_EQ(seen.authorization, "Bearer session-abc");
@@ -110,7 +110,7 @@ TEST(BridgeStart, ConcurrentFirstStartsShareOneBridge) {
   BridgeApp b;
   std::vector<std::optional<BridgeEndpoint>> seen(8);
   std::vector<std::thread> threads;
-  for (auto& slot : seen) threads.emplace_back([&] { slot = start_bridge(b.app()); });
+  for (auto& slot : seen) threads.emplace_back([&] { slot = b.bridge.start(); });
   for (auto& t : threads) t.join();
   ASSERT_TRUE(seen[0]);
   for (const auto& e : seen) {
@@ -118,7 +118,7 @@ TEST(BridgeStart, ConcurrentFirstStartsShareOneBridge) {
     EXPECT_EQ(e->port, seen[0]->port);
     EXPECT_EQ(e->secret, seen[0]->secret);
   }
-  auto later = start_bridge(b.app());
+  auto later = b.bridge.start();
   ASSERT_TRUE(later);
   EXPECT_EQ(later->port, seen[0]->port);
   EXPECT_EQ(endpoint_url(*later), "http://127.0.0.1:" + std::to_string(later->port));
@@ -127,19 +127,19 @@ TEST(BridgeStart, ConcurrentFirstStartsShareOneBridge) {
 TEST(BridgeStart, ServesTokensFromTheServerForTheLatestLaunch) {
   BridgeApp b;
   b.server.fresh_tokens();
-  auto endpoint = start_bridge(b.app());
+  auto endpoint = b.bridge.start();
   ASSERT_TRUE(endpoint);
   const std::string request =
       "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + endpoint->secret + "\r\n\r\n";
 
-  b.app().launch_context.set({"dt-9", "Ann"});
+  b.bridge.set_context({"dt-9", "Ann"});
   std::string first = testing::exchange(endpoint->port, request);
   EXPECT_TRUE(first.starts_with("HTTP/1.1 200 OK\r\n")) << first;
   EXPECT_TRUE(first.ends_with(R"({"account_id":42,"display_name":"Ann","token":"tok-1"})"))
       << first;
   EXPECT_EQ(b.server.seen().back().body, R"({"device_trust":"dt-9"})");
 
-  b.app().launch_context.set({std::nullopt, "Bob"});
+  b.bridge.set_context({std::nullopt, "Bob"});
   std::string second = testing::exchange(endpoint->port, request);
   EXPECT_TRUE(second.ends_with(R"({"account_id":42,"display_name":"Bob","token":"tok-2"})"))
       << second;

@@ -46,6 +46,12 @@ struct GameServer {
   RawServer server;
 };
 
+// The sign-in's services on a test app, with the cancel flag the test owns.
+discord::Services sign_in_services(TestApp& t, const api::Server& server, discord::SignInCancel& cancel) {
+  return {.server = server, .config = t.app->config, .runtime = t.app->runtime, .host = t.app->host,
+          .cancel = cancel};
+}
+
 // A TestApp on the game server with a test browser in place of the window.
 struct SignInRig {
   // An empty `config` is the usual one, with the redirect on `port`.
@@ -57,15 +63,18 @@ struct SignInRig {
              exchange_status),
         browser(port, std::move(visits)),
         t({"-Dvexmoor.api=" + game.server.url(),
-           std::string("-Dvexmoor.discordauthorize=") + kAuthorize}) {
-    api::register_commands(t.table);
-    discord::register_commands(t.table);
-    t.app->host = &browser;
+           std::string("-Dvexmoor.discordauthorize=") + kAuthorize}),
+        server{t.app->config.api_base, t.app->http, t.app->session} {
+    api::register_commands(t.table, server, [this] { cancel.requested.store(true); });
+    discord::register_commands(t.table, sign_in_services(t, server, cancel));
+    t.app->host.attach(&browser);
   }
   uint16_t port;
   GameServer game;
   BrowserHost browser;
   TestApp t;
+  api::Server server;
+  discord::SignInCancel cancel;
 };
 
 std::string page_with(const std::string& message) {
@@ -82,7 +91,7 @@ TEST(DiscordSignIn, SignsInStoresTheSessionAndRaisesTheWindow) {
     return std::vector<std::string>{"/callback?code=the-code&state=" + o.state};
   });
   // A sign-out before this sign-in must not cancel it.
-  rig.t.app->signin_cancel.store(true);
+  rig.cancel.requested.store(true);
   Answer a = rig.t.call("discord_sign_in");
   ASSERT_TRUE(a.ok()) << a.error();
   EXPECT_EQ(compact(*a),
@@ -276,7 +285,7 @@ TEST(DiscordSignIn, BrowserThatWillNotOpenClosesTheListener) {
   EXPECT_EQ(a.error(), "Couldn't open your browser: no browser installed");
   EXPECT_TRUE(rig.browser.events().empty());
   // The port is free again for the next try.
-  auto again = discord::Listener::open(rig.port);
+  auto again = discord::listen_for_redirect(rig.port);
   EXPECT_TRUE(again.ok()) << again.error();
 }
 
@@ -292,7 +301,7 @@ TEST(DiscordSignIn, SignOutDuringTheWaitCancels) {
   EXPECT_EQ(a.error(), "Sign-in was cancelled.");
   EXPECT_TRUE(rig.game.exchanges().empty());
   // The listener went with the sign-in.
-  EXPECT_TRUE(discord::Listener::open(rig.port).ok());
+  EXPECT_TRUE(discord::listen_for_redirect(rig.port).ok());
 }
 
 TEST(DiscordSignIn, ExchangeAnswers) {
@@ -343,7 +352,9 @@ TEST(DiscordSignIn, ServerFailuresEndWithTheirMessage) {
   EXPECT_EQ((*refused.t.call("session_get"))["signedIn"], false);
 
   TestApp down({"-Dvexmoor.api=http://127.0.0.1:" + std::to_string(refused_port())});
-  discord::register_commands(down.table);
+  api::Server down_server{down.app->config.api_base, down.app->http, down.app->session};
+  discord::SignInCancel down_cancel;
+  discord::register_commands(down.table, sign_in_services(down, down_server, down_cancel));
   Answer b = down.call("discord_sign_in");
   ASSERT_FALSE(b.ok());
   EXPECT_EQ(b.error(), "The server is not answering.");
@@ -351,7 +362,7 @@ TEST(DiscordSignIn, ServerFailuresEndWithTheirMessage) {
 }
 
 TEST(RedirectWait, GivesUpAtTheDeadline) {
-  auto listener = discord::Listener::open(refused_port());
+  auto listener = discord::listen_for_redirect(refused_port());
   ASSERT_TRUE(listener.ok()) << listener.error();
   std::atomic<bool> cancel{false};
   auto code = discord::wait_for_redirect(std::move(*listener),
@@ -361,7 +372,7 @@ TEST(RedirectWait, GivesUpAtTheDeadline) {
 }
 
 TEST(RedirectWait, CancelledBeforeItStarts) {
-  auto listener = discord::Listener::open(refused_port());
+  auto listener = discord::listen_for_redirect(refused_port());
   ASSERT_TRUE(listener.ok()) << listener.error();
   std::atomic<bool> cancel{true};
   auto code = discord::wait_for_redirect(std::move(*listener), {"/cb", "state"}, cancel);

@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/bridge.hpp"
 #include "game/commands.hpp"
 #include "game/game_server.hpp"
 #include "installer/digest.hpp"
+#include "installer/services.hpp"
 #include "lib/app.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_app.hpp"
@@ -31,6 +33,10 @@ struct PlayFixture {
   GameServer server;
   TempDir tools;
   std::unique_ptr<TestApp> t;
+  // Play's own state, as the core keeps it.
+  installer::ClientWork work;
+  std::unique_ptr<api::Server> api;
+  std::unique_ptr<bridge::Bridge> bridge;
   std::string jar_bytes = "a client jar, version one";
 
   explicit PlayFixture(std::vector<std::string> extra = {}, bool stand_in = true) {
@@ -41,12 +47,20 @@ struct PlayFixture {
     if (stand_in) args.push_back("-Dvexmoor.java=" + (tools / "java").string());
     args.insert(args.end(), extra.begin(), extra.end());
     t = std::make_unique<TestApp>(args);
-    game::register_commands(t->table);
+    api = std::make_unique<api::Server>(api::Server{app().config.api_base, app().http, app().session});
+    bridge = std::make_unique<bridge::Bridge>(*api, app().runtime);
+    const installer::Services client{.config = app().config,
+                                     .settings = app().settings,
+                                     .manifest_client = app().http->settings(),
+                                     .runtime = app().runtime,
+                                     .host = app().host,
+                                     .work = work};
+    game::register_commands(t->table, {.installer = client, .server = *api, .bridge = *bridge});
     publish(jar_bytes);
   }
   ~PlayFixture() {
     // Watchers hold the app: let every one of them finish before it goes.
-    wait_until([&] { return !app().game.with([](const auto& slot) { return slot.has_value(); }); });
+    wait_until([&] { return work.game.empty(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
   }
 

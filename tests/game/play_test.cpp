@@ -70,7 +70,7 @@ TEST(Play, TokenLaunchInstallsStartsWatchesAndReportsTheExit) {
                 "-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
                 "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.accountvars=true",
                 "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar", jar}));
-  auto endpoint = f.app().bridge.get();
+  auto endpoint = f.bridge->endpoint();
   ASSERT_TRUE(endpoint);
   EXPECT_EQ(
       lines(f.t->home.read("java-env")),
@@ -79,9 +79,9 @@ TEST(Play, TokenLaunchInstallsStartsWatchesAndReportsTheExit) {
           "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret, "VX_ACCESS_TOKEN=", "VX_CHARACTER_ID=-7",
           "VX_DISPLAY_NAME=Ann Vale", "VX_REFRESH_TOKEN=", "VX_SESSION_ID=tok-1"}));
   EXPECT_EQ(f.t->home.read("client.log"), "stand-in game started\nstand-in error line\n");
-  EXPECT_EQ(f.app().launch_context.get().device_trust, "dt-1");
+  EXPECT_EQ(f.bridge->context().device_trust, "dt-1");
   EXPECT_EQ(installer::read_installed_state(f.home()).version, "1.0.0");
-  EXPECT_FALSE(f.app().busy.busy());
+  EXPECT_FALSE(f.work.busy.held());
 }
 
 TEST(Play, PasswordLoginAsksForNoTokenAndStartsNoBridge) {
@@ -92,7 +92,7 @@ TEST(Play, PasswordLoginAsksForNoTokenAndStartsNoBridge) {
   ASSERT_TRUE(f.wait_for_exit_event());
   EXPECT_EQ(f.phases(), (std::vector<std::string>{"manifest", "verify", "launch", "done"}));
   EXPECT_TRUE(f.server.token_bodies().empty());
-  EXPECT_FALSE(f.app().bridge.get());
+  EXPECT_FALSE(f.bridge->endpoint());
   EXPECT_EQ(lines(f.t->home.read("java-args")),
             (std::vector<std::string>{"-Xmx2048m", "-Xss2m", "-Djna.nosys=true",
                                       "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
@@ -106,7 +106,7 @@ TEST(Play, BlankTokenStartsLikeAPasswordLoginButStartsTheBridge) {
   f.server.token_answer(200, R"({"token":"  ","account_id":5})");
   ASSERT_TRUE(f.play());
   ASSERT_TRUE(f.wait_for_exit_event());
-  EXPECT_TRUE(f.app().bridge.get());
+  EXPECT_TRUE(f.bridge->endpoint());
   EXPECT_EQ(f.t->home.read("java-env"), "");
   for (const auto& arg : lines(f.t->home.read("java-args")))
     EXPECT_FALSE(arg.starts_with("-Dvexmoor.launchtoken") ||
@@ -133,7 +133,7 @@ TEST(Play, SettingsAccountVariablesAndTrustStoreShapeTheLaunch) {
                                       "-Dvexmoor.launchtoken=tok-1", "-Dvexmoor.graphics=classic",
                                       "-Dvexmoor.memory=4096", "-Dvexmoor.look=634", "-jar",
                                       (f.home() / "orvel-client.jar").string()}));
-  auto endpoint = f.app().bridge.get();
+  auto endpoint = f.bridge->endpoint();
   ASSERT_TRUE(endpoint);
   EXPECT_EQ(
       lines(f.t->home.read("java-env")),
@@ -183,8 +183,8 @@ TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error(), c.message);
     EXPECT_EQ(f.phases(), c.phases);
-    EXPECT_FALSE(f.app().busy.busy());
-    EXPECT_FALSE(f.app().game.get());
+    EXPECT_FALSE(f.work.busy.held());
+    EXPECT_FALSE(f.work.game.get());
   }
 }
 
@@ -235,11 +235,11 @@ TEST(Play, SecondPlayWhileTheGameRunsTracksOnlyTheNewerGame) {
   PlayFixture f;
   f.t->home.write("test-sleep", "1");
   ASSERT_TRUE(f.play());
-  const int first = f.app().game.get()->pid;
+  const int first = f.work.game.get()->pid;
   f.t->home.write("test-sleep", "2");
   f.t->home.write("test-exit-code", "5");
   ASSERT_TRUE(f.play());
-  EXPECT_NE(f.app().game.get()->pid, first);
+  EXPECT_NE(f.work.game.get()->pid, first);
   ASSERT_TRUE(f.wait_for_exit_event());
   EXPECT_EQ(f.exits(), std::vector<Json>{5});
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -248,7 +248,7 @@ TEST(Play, SecondPlayWhileTheGameRunsTracksOnlyTheNewerGame) {
 
 TEST(Play, RefusedWhileBusyWithoutAnyEvent) {
   PlayFixture f;
-  auto held = f.app().busy.try_lock();
+  auto held = f.work.busy.try_take();
   auto answer = f.play();
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), "Already working.");

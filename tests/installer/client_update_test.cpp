@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "installer/client_progress.hpp"
 #include "installer/client_state.hpp"
 #include "installer/client_update.hpp"
 #include "installer/commands.hpp"
 #include "installer/digest.hpp"
 #include "loopback_server.hpp"
 #include "platform/process.hpp"
+#include "services_fixture.hpp"
+#include "support/progress.hpp"
 #include "support/test_app.hpp"
 #include "zip_fixture.hpp"
 
@@ -126,14 +129,14 @@ class ClientUpdate : public ::testing::Test {
   JavaFreeEnvironment env;
   UpdateServer update;
   testing::TestApp t{{"-Dvexmoor.manifest=" + update.server.url("/version.properties")}};
+  ClientWork work;
   const fs::path home = t.home.path();
   std::vector<ProgressEvent> events;
 
-  ProgressSink sink() {
-    return [this](const ProgressEvent& e) { events.push_back(e); };
-  }
+  Services services() { return testing::installer_services(t, work); }
+  EventSink sink() { return testing::record_progress(events); }
   Result<Json> update_now() {
-    return client_update(*t.app, sink(), {.wait = [](std::chrono::milliseconds) {}});
+    return client_update(services(), sink(), {.wait = [](std::chrono::milliseconds) {}});
   }
   std::vector<std::string> phases() const {
     std::vector<std::string> out;
@@ -165,7 +168,7 @@ TEST_F(ClientUpdate, FreshInstallOfRuntimeAndClient) {
   EXPECT_EQ(read(home / "installed.properties"),
             "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\nsha256=" + sha_of(update.jar) +
                 "\nversion=1.4.2\n");
-  EXPECT_FALSE(t.app->busy.busy());
+  EXPECT_FALSE(work.busy.held());
 }
 
 TEST_F(ClientUpdate, UpToDateSendsOnlyManifestAndDone) {
@@ -179,7 +182,7 @@ TEST_F(ClientUpdate, UpToDateSendsOnlyManifestAndDone) {
 }
 
 TEST_F(ClientUpdate, SecondRunWhileOneHoldsTheLockIsTurnedAway) {
-  auto held = t.app->busy.try_lock();
+  auto held = work.busy.try_take();
   ASSERT_TRUE(held);
   auto answer = update_now();
   ASSERT_FALSE(answer.ok());
@@ -221,7 +224,7 @@ TEST_F(ClientUpdate, RunningGameBlocksOnlyAnUpdateThatIsDue) {
   update.offer_runtime = false;
   ASSERT_TRUE(update_now().ok());
   SleepingGame game;
-  t.app->game.set(game.process());
+  work.game.put(game.process());
 
   auto current = update_now();
   ASSERT_TRUE(current.ok()) << current.error();
@@ -239,14 +242,15 @@ TEST_F(ClientUpdate, RunningGameBlocksOnlyAnUpdateThatIsDue) {
 
 TEST_F(ClientUpdate, UnreachableManifestAnswersOfflineWithoutDone) {
   testing::TestApp offline{{"-Dvexmoor.manifest=http://127.0.0.1:" + std::to_string(testing::unused_port()) + "/v.properties"}};
-  auto answer = client_update(*offline.app, sink());
+  ClientWork offline_work;
+  auto answer = client_update(testing::installer_services(offline, offline_work), sink());
   ASSERT_TRUE(answer.ok());
   EXPECT_EQ((*answer)["offline"], true);
   EXPECT_EQ((*answer)["canPlay"], false);
   EXPECT_TRUE((*answer)["message"].get<std::string>().starts_with(
       "Couldn't reach the update server. Couldn't reach the update server ("));
   EXPECT_EQ(phases(), (std::vector<std::string>{"manifest"}));
-  EXPECT_FALSE(offline.app->busy.busy());
+  EXPECT_FALSE(offline_work.busy.held());
 }
 
 TEST_F(ClientUpdate, DownloadFailureIsTheAnswerAfterDone) {
@@ -257,7 +261,7 @@ TEST_F(ClientUpdate, DownloadFailureIsTheAnswerAfterDone) {
   EXPECT_EQ(answer.error(), "Download returned HTTP 404");
   EXPECT_EQ(events.back(), client_step("done"));
   EXPECT_FALSE(fs::exists(home / "installed.properties"));
-  EXPECT_FALSE(t.app->busy.busy());
+  EXPECT_FALSE(work.busy.held());
 }
 
 TEST_F(ClientUpdate, UnusableRuntimeArchiveKeepsTheOldState) {
@@ -285,7 +289,7 @@ TEST_F(ClientUpdate, RuntimeRecordedEvenWhenTheClientThenFails) {
 
 // The commands as the page calls them, events included.
 TEST_F(ClientUpdate, CommandsThroughTheDispatcher) {
-  register_commands(t.table);
+  register_commands(t.table, services());
   auto state = t.call("client_state");
   ASSERT_TRUE(state.ok());
   EXPECT_EQ(compact(*state),
@@ -329,7 +333,7 @@ TEST_F(ClientStateOf, OfflineCases) {
     }
     fs::remove_all(home / "orvel-client.jar");
     if (c.client) install_client("version=1.4.1\n");
-    ClientState s = client_state(*t.app, Result<Manifest>(fail("boom")));
+    ClientState s = client_state(services(), Result<Manifest>(fail("boom")));
     EXPECT_TRUE(s.offline) << c.name;
     EXPECT_EQ(s.remote, std::nullopt) << c.name;
     EXPECT_FALSE(s.up_to_date) << c.name;
@@ -366,7 +370,7 @@ TEST_F(ClientStateOf, OnlineCases) {
     fs::remove_all(home / "orvel-client.jar");
     fs::remove_all(home / "installed.properties");
     if (c.installed) install_client(c.installed);
-    ClientState s = client_state(*t.app, c.manifest);
+    ClientState s = client_state(services(), c.manifest);
     EXPECT_FALSE(s.offline) << c.name;
     EXPECT_EQ(s.remote, "1.4.2") << c.name;
     EXPECT_EQ(s.changelog, std::nullopt) << c.name;  // empty changelog
@@ -378,21 +382,21 @@ TEST_F(ClientStateOf, OnlineCases) {
 
 TEST_F(ClientStateOf, VersionWithoutJarIsNotInstalled) {
   std::ofstream(home / "installed.properties") << "version=1.4.2\n";
-  ClientState s = client_state(*t.app, Manifest{"1.4.2", "u", "", "", std::nullopt});
+  ClientState s = client_state(services(), Manifest{"1.4.2", "u", "", "", std::nullopt});
   EXPECT_EQ(s.installed, std::nullopt);
   EXPECT_FALSE(s.up_to_date);
 }
 
 TEST_F(ClientStateOf, RunningReflectsTheGameSlot) {
-  EXPECT_FALSE(game_running(*t.app));
+  EXPECT_FALSE(work.game.running());
   SleepingGame game;
-  t.app->game.set(game.process());
-  EXPECT_TRUE(game_running(*t.app));
+  work.game.put(game.process());
+  EXPECT_TRUE(work.game.running());
   game.stop();
-  for (int i = 0; i < 100 && game_running(*t.app); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(game_running(*t.app));
+  for (int i = 0; i < 100 && work.game.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(work.game.running());
   // The check never empties the slot: the game watcher does.
-  EXPECT_TRUE(t.app->game.get().has_value());
+  EXPECT_TRUE(work.game.get().has_value());
 }
 
 }  // namespace
@@ -407,7 +411,8 @@ TEST(ClientStateConfiguredJava, TheConfiguredPathIsTheRuntimeShown) {
   testing::make_java_home(jdk.path());
   testing::TestApp t({"-Dvexmoor.java=" + jdk.path().string(),
                       "-Dvexmoor.manifest=http://127.0.0.1:" + std::to_string(testing::unused_port()) + "/v.properties"});
-  ClientState s = client_state(*t.app, Result<Manifest>(fail("offline")));
+  ClientWork work;
+  ClientState s = client_state(testing::installer_services(t, work), Result<Manifest>(fail("offline")));
   EXPECT_EQ(s.runtime, "configured (" + jdk.path().string() + ")");
 }
 

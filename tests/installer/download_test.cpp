@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <fstream>
 
+#include "installer/client_progress.hpp"
 #include "installer/digest.hpp"
 #include "installer/download.hpp"
 #include "loopback_server.hpp"
+#include "support/progress.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::installer {
@@ -45,9 +47,11 @@ class Download : public ::testing::Test {
   std::vector<std::chrono::milliseconds> waits;
 
   Status run(const std::string& url, const std::string& digest, const std::string& label = "client 1.4.2") {
-    DownloadJob job{url, dest, digest, label};
+    Task task(testing::record_progress(events));
+    DownloadJob job{.url = url, .destination = dest, .label = label,
+                    .check = digest.empty() ? nullptr : sha256_check(digest)};
     DownloadOptions options{.wait = [this](std::chrono::milliseconds d) { waits.push_back(d); }};
-    return download_file(*t.app, job, [this](const ProgressEvent& e) { events.push_back(e); }, options);
+    return download_file(t.app->runtime, job, client_download_reports(task, label), options);
   }
   std::vector<ProgressEvent> of_phase(const std::string& phase) const {
     std::vector<ProgressEvent> out;

@@ -2,6 +2,7 @@
 
 #include "installer/manifest.hpp"
 #include "loopback_server.hpp"
+#include "services_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::installer {
@@ -11,6 +12,12 @@ using testing::LoopbackServer;
 using testing::Reply;
 using testing::SeenRequest;
 using testing::TestApp;
+
+// The manifest for the test app's configuration and settings.
+Result<Manifest> fetch(TestApp& t) {
+  ClientWork work;
+  return fetch_manifest(testing::installer_services(t, work));
+}
 
 constexpr const char* kStable =
     "version=1.4.2\nurl=http://x/client.jar\nsha256=ABCDEF\nchangelog=Fixes\n";
@@ -97,7 +104,7 @@ TEST(FetchManifest, SendsNoCacheHeadersAndTimestampWithTheAppUserAgent) {
   s.files["/v.properties"] = text(kStable);
   TestApp t({"-Dvexmoor.manifest=" + s.server.url("/v.properties?build=7")});
   auto before = std::chrono::system_clock::now();
-  auto m = fetch_manifest(*t.app);
+  auto m = fetch(t);
   ASSERT_TRUE(m.ok()) << m.error();
   EXPECT_EQ(m->version, "1.4.2");
   EXPECT_EQ(m->sha256, "abcdef");
@@ -141,7 +148,7 @@ TEST(FetchManifest, ChannelChoosesWhichFilesAreAsked) {
     if (c.stable_published) s.files[c.configured] = text(kStable);
     TestApp t({"-Dvexmoor.manifest=" + s.server.url(c.configured)});
     t.app->settings.with([&](Settings& st) { st.channel = c.channel; });
-    auto m = fetch_manifest(*t.app);
+    auto m = fetch(t);
     EXPECT_EQ(m.ok() ? m->version : m.error(), c.outcome) << c.name;
     EXPECT_EQ(s.paths(), c.asked) << c.name;
   }
@@ -153,7 +160,7 @@ TEST(FetchManifest, FirstFailureWinsWhenBothFail) {
   s.files["/v.properties"] = text("url=only\n");
   TestApp t({"-Dvexmoor.manifest=" + s.server.url("/v.properties")});
   t.app->settings.with([](Settings& st) { st.channel = "beta"; });
-  auto m = fetch_manifest(*t.app);
+  auto m = fetch(t);
   ASSERT_FALSE(m.ok());
   EXPECT_EQ(m.error(), "Manifest returned HTTP 503");
 }
@@ -172,7 +179,7 @@ TEST(FetchManifest, Failures) {
     ManifestServer s;
     s.files["/v.properties"] = c.reply;
     TestApp t({"-Dvexmoor.manifest=" + s.server.url("/v.properties")});
-    auto m = fetch_manifest(*t.app);
+    auto m = fetch(t);
     ASSERT_FALSE(m.ok()) << c.name;
     if (!c.message.empty()) EXPECT_EQ(m.error(), c.message) << c.name;
     else EXPECT_FALSE(m.error().empty()) << c.name;
@@ -181,7 +188,7 @@ TEST(FetchManifest, Failures) {
 
 TEST(FetchManifest, UnreachableServer) {
   TestApp t({"-Dvexmoor.manifest=http://127.0.0.1:" + std::to_string(testing::unused_port()) + "/v.properties"});
-  auto m = fetch_manifest(*t.app);
+  auto m = fetch(t);
   ASSERT_FALSE(m.ok());
   EXPECT_TRUE(m.error().starts_with("Couldn't reach the update server (")) << m.error();
   EXPECT_TRUE(m.error().ends_with(").")) << m.error();
@@ -204,7 +211,7 @@ TEST(FetchManifest, BodyCharset) {
     ManifestServer s;
     s.files["/v.properties"] = Reply{.headers = {{"Content-Type", c.content_type}}, .body = c.body};
     TestApp t({"-Dvexmoor.manifest=" + s.server.url("/v.properties")});
-    auto m = fetch_manifest(*t.app);
+    auto m = fetch(t);
     ASSERT_TRUE(m.ok()) << c.name << ": " << m.error();
     EXPECT_EQ(m->changelog, c.changelog) << c.name;
   }

@@ -2,9 +2,11 @@
 
 #include <fstream>
 
+#include "installer/client_progress.hpp"
 #include "installer/digest.hpp"
 #include "installer/download.hpp"
 #include "nginx_server.hpp"
+#include "support/progress.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::installer {
@@ -25,9 +27,11 @@ class NginxDownload : public ::testing::Test {
     std::ofstream(files / "client.jar", std::ios::binary) << content;
   }
   Status run(const NginxServer& server, const std::string& digest) {
-    DownloadJob job{server.url("/client.jar"), dest, digest, "client 2"};
+    Task task(testing::record_progress(events));
+    DownloadJob job{.url = server.url("/client.jar"), .destination = dest, .label = "client 2",
+                    .check = digest.empty() ? nullptr : sha256_check(digest)};
     DownloadOptions options{.wait = [](std::chrono::milliseconds) {}};
-    return download_file(*t.app, job, [this](const ProgressEvent& e) { events.push_back(e); }, options);
+    return download_file(t.app->runtime, job, client_download_reports(task, "client 2"), options);
   }
   std::string read(const fs::path& p) const {
     std::ifstream in(p, std::ios::binary);
@@ -83,8 +87,8 @@ TEST_F(NginxDownload, ServerIgnoringRangesRestartsTheFile) {
 
 TEST_F(NginxDownload, MissingFileIsNotFound) {
   NginxServer server(files.path());
-  DownloadJob job{server.url("/nothing.jar"), dest, "", "client 2"};
-  auto done = download_file(*t.app, job, {}, {.wait = [](std::chrono::milliseconds) {}});
+  DownloadJob job{.url = server.url("/nothing.jar"), .destination = dest, .label = "client 2", .check = nullptr};
+  auto done = download_file(t.app->runtime, job, {}, {.wait = [](std::chrono::milliseconds) {}});
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error(), "Download returned HTTP 404");
 }

@@ -14,13 +14,13 @@ namespace {
 
 using testing::TestApp;
 
-Command echo_command(Runs runs, std::vector<ArgSpec> args) {
-  return {"echo", runs, std::move(args), [](App&, const Json& a) -> Answer { return a; }};
+Command echo_command(Runs runs, std::vector<ArgShape> args) {
+  return {"echo", runs, std::move(args), [](const Json& a) -> Answer { return a; }};
 }
 
 struct DecodeCase {
   const char* name;
-  std::vector<ArgSpec> spec;
+  std::vector<ArgShape> spec;
   Json args;
   std::string error;  // empty: accepted
 };
@@ -30,7 +30,7 @@ class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(DecodeTest, ChecksArgumentsBeforeTheHandlerRuns) {
   TestApp t;
   std::atomic<int> ran{0};
-  t.table.add({"echo", Runs::main, GetParam().spec, [&](App&, const Json&) -> Answer {
+  t.table.add({"echo", Runs::main, GetParam().spec, [&](const Json&) -> Answer {
                  ++ran;
                  return Json(nullptr);
                }});
@@ -80,7 +80,7 @@ TEST(Dispatch, UnknownCommandIsAnsweredWithoutRunningAnything) {
 
 TEST(Dispatch, ThrowingHandlerStillAnswersOnce) {
   TestApp t;
-  t.table.add({"boom", Runs::task, {}, [](App&, const Json&) -> Answer {
+  t.table.add({"boom", Runs::task, {}, [](const Json&) -> Answer {
                  throw std::runtime_error("kaput");
                }});
   Answer answer = t.call("boom");
@@ -92,12 +92,12 @@ TEST(Dispatch, MainCommandsAnswerWhileALongTaskRuns) {
   TestApp t;
   std::promise<void> release;
   auto released = release.get_future().share();
-  t.table.add({"long", Runs::task, {}, [released](App&, const Json&) -> Answer {
+  t.table.add({"long", Runs::task, {}, [released](const Json&) -> Answer {
                  released.wait();
                  return Json("done");
                }});
   std::promise<Answer> long_answer;
-  dispatch(t.table, *t.app, "long", Json::object(), [&](Answer a) { long_answer.set_value(a); });
+  dispatch(t.table, t.app->runtime, "long", Json::object(), [&](Answer a) { long_answer.set_value(a); });
   // The main-thread commands answer at once, before the task ends.
   EXPECT_TRUE(t.call("app_info").ok());
   EXPECT_TRUE(t.call("settings_get").ok());
@@ -111,7 +111,7 @@ TEST(Dispatch, TasksRunConcurrently) {
   TestApp t;
   std::atomic<int> inside{0};
   std::promise<void> all_in;
-  t.table.add({"meet", Runs::task, {}, [&](App&, const Json&) -> Answer {
+  t.table.add({"meet", Runs::task, {}, [&](const Json&) -> Answer {
                  if (++inside == 8) all_in.set_value();
                  while (inside < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                  return Json(nullptr);
@@ -120,7 +120,7 @@ TEST(Dispatch, TasksRunConcurrently) {
   std::vector<std::promise<Answer>> promises(8);
   for (auto& p : promises) {
     answers.push_back(p.get_future());
-    dispatch(t.table, *t.app, "meet", Json::object(), [&p](Answer a) { p.set_value(a); });
+    dispatch(t.table, t.app->runtime, "meet", Json::object(), [&p](Answer a) { p.set_value(a); });
   }
   for (auto& a : answers) EXPECT_TRUE(a.get().ok());
 }

@@ -84,25 +84,5 @@ TEST(Session, BadFilesReadAsEmpty) {
   EXPECT_FALSE(SessionStore::load(home.path()).info()["signedIn"].get<bool>());
 }
 
-TEST(Session, SignOutWhileSignedOutDeletesTheFileAndSendsNothing) {
-  TestApp t;
-  ASSERT_TRUE(t.call("session_last_profile", {{"name", "Wren"}}).ok());
-  bool told_server = false;
-  vexmoor::sign_out(*t.app, [&](const std::string&) { told_server = true; });
-  EXPECT_FALSE(told_server);
-  EXPECT_FALSE(std::filesystem::exists(t.home.path() / kSessionFileName));
-  EXPECT_EQ(info(t), R"({"signedIn":false,"username":null,"avatarUrl":null,"lastProfile":null})");
-  EXPECT_TRUE(t.app->signin_cancel.load()) << "a waiting Discord sign-in gives up";
-}
-
-TEST(Session, SignOutTellsTheServerTheToken) {
-  TestApp t;
-  t.app->session.store_sign_in("secret-token", "Ann", std::nullopt);
-  std::string sent;
-  vexmoor::sign_out(*t.app, [&](const std::string& token) { sent = token; });
-  EXPECT_EQ(sent, "secret-token");
-  EXPECT_FALSE(std::filesystem::exists(t.home.path() / kSessionFileName));
-}
-
 }  // namespace
 }  // namespace vexmoor

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <future>
 
-#include "lib/app.hpp"
 #include "renders/commands.hpp"
 #include "renders/defaults.hpp"
 #include "renders/fixtures.hpp"
+#include "services_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::renders {
@@ -41,10 +41,12 @@ std::vector<std::string> tree(const fs::path& dir) {
 struct DefaultsTest : ::testing::Test {
   RecordingServer server;
   TestApp t{{"-Dvexmoor.api=" + server.base_url()}};
+  AskedPairs asked;
   fs::path dir = default_dir(t.home.path(), 4151, "icon");
 
+  Services services() { return testing::renders_services(t, asked); }
   std::optional<RenderEntry> fetch(const UnpackLimits& limits = {}) {
-    return server_default(*t.app, 4151, "icon", limits);
+    return server_default(services(), 4151, "icon", limits);
   }
   void keep_current_default() { write_render(dir, info("Current", 5, 1), 1); write_file(dir / "server-time", "5"); }
 };
@@ -87,7 +89,7 @@ TEST_F(DefaultsTest, SinceComesFromTheStoredServerTime) {
   for (const auto& c : cases) {
     fs::path d = default_dir(t.home.path(), obj, "item");
     if (c.stored) write_file(d / "server-time", *c.stored);
-    server_default(*t.app, obj++, "item");
+    server_default(services(), obj++, "item");
     EXPECT_EQ(server.requests().back().query_since, c.since) << c.label;
   }
 }
@@ -112,7 +114,7 @@ TEST_F(DefaultsTest, FailedOrRefusedDownloadsKeepTheCurrentDefault) {
       {"body over the limit", zip_reply(kGoodDefault), {.max_archive_bytes = 64}},
   };
   for (const auto& c : cases) {
-    t.app->asked_pairs.set({});
+    asked.forget();
     keep_current_default();
     server.answer_with([&](const Recorded&) { return c.reply; });
     auto entry = fetch(c.limits);
@@ -134,7 +136,8 @@ TEST_F(DefaultsTest, UnreachableServerKeepsTheCurrentDefault) {
   TestApp offline{{"-Dvexmoor.api=" + dead_url}};
   fs::path d = default_dir(offline.home.path(), 4151, "icon");
   write_render(d, info("Current", 5, 1), 1);
-  auto entry = server_default(*offline.app, 4151, "icon");
+  AskedPairs offline_asked;
+  auto entry = server_default(testing::renders_services(offline, offline_asked), 4151, "icon");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->name, "Current");
 }
@@ -173,7 +176,7 @@ TEST_F(DefaultsTest, ServerTimeFallsBackToNowWithoutAUsableHeader) {
       {"trailing space", "13 ", 13u},
   };
   for (const auto& c : cases) {
-    t.app->asked_pairs.set({});
+    asked.forget();
     server.answer_with([&](const Recorded&) { return zip_reply(kGoodDefault, c.header); });
     uint64_t before = now_ms();
     ASSERT_TRUE(fetch()) << c.label;
@@ -195,13 +198,13 @@ TEST_F(DefaultsTest, EachPairIsAskedAtMostOncePerRun) {
   EXPECT_FALSE(fetch());
   EXPECT_FALSE(fetch());
   EXPECT_EQ(server.requests().size(), 1u);
-  EXPECT_TRUE(t.app->asked_pairs.get().count("4151/icon"));
+  EXPECT_FALSE(asked.take(4151, "icon")) << "the pair counts as asked";
 
   // Lookups running at once still make one request for their shared pair.
   server.answer_with([](const Recorded&) { return zip_reply(kGoodDefault); });
   std::vector<std::future<std::optional<RenderEntry>>> running;
   for (int i = 0; i < 8; ++i)
-    running.push_back(std::async(std::launch::async, [&] { return server_default(*t.app, -7, "worn"); }));
+    running.push_back(std::async(std::launch::async, [&] { return server_default(services(), -7, "worn"); }));
   for (auto& r : running) r.get();
   EXPECT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests().back().path, "/launcher/renders/-7/worn");

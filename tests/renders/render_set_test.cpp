@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "lib/app.hpp"
 #include "renders/commands.hpp"
 #include "renders/entry.hpp"
 #include "renders/fixtures.hpp"
+#include "services_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::renders {
@@ -26,11 +26,12 @@ Json expected_set(const fs::path& dir, int frames, Json delays = nullptr) {
 struct RenderSetTest : ::testing::Test {
   RecordingServer server;
   TestApp t{{"-Dvexmoor.api=" + server.base_url()}};
+  AskedPairs asked;
   // Server defaults by request path; anything else is answered 404.
   std::map<std::string, Files> defaults;
 
   RenderSetTest() {
-    register_commands(t.table);
+    register_commands(t.table, testing::renders_services(t, asked));
     server.answer_with([this](const Recorded& r) {
       auto it = defaults.find(r.path);
       if (it == defaults.end()) return Reply{404, "", {}};

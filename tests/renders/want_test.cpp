@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "lib/app.hpp"
 #include "renders/commands.hpp"
 #include "renders/fixtures.hpp"
 #include "renders/upload.hpp"
+#include "services_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace vexmoor::renders {
@@ -15,8 +15,9 @@ using vexmoor::testing::TestApp;
 struct WantTest : ::testing::Test {
   RecordingServer server{[](const Recorded&) { return Reply{200, "", {}}; }};
   TestApp t{{"-Dvexmoor.api=" + server.base_url()}};
+  AskedPairs asked;
 
-  WantTest() { register_commands(t.table); }
+  WantTest() { register_commands(t.table, testing::renders_services(t, asked)); }
 
   fs::path items(int64_t obj) const { return t.home / "items" / std::to_string(obj); }
   void sign_in(const std::string& token = "tok-123") { t.app->session.store_sign_in(token, "Admin", std::nullopt); }
@@ -260,7 +261,8 @@ TEST_F(WantTest, UnreachableServerChangesNothing) {
     dead_url = gone.base_url();
   }
   TestApp offline{{"-Dvexmoor.api=" + dead_url}};
-  register_commands(offline.table);
+  AskedPairs offline_asked;
+  register_commands(offline.table, testing::renders_services(offline, offline_asked));
   offline.app->session.store_sign_in("tok", "Admin", std::nullopt);
   write_render(offline.home / "items" / "7" / "icon", info("x", 5, 1), 1);
   auto answer = offline.call("renders_want", {{"items", Json::array({Json::array({7, 0})})}, {"publish", true}});

@@ -6,20 +6,18 @@
 
 #include "selfupdate/fixtures.hpp"
 #include "selfupdate/updater.hpp"
-#include "support/test_app.hpp"
+#include "selfupdate/update_app.hpp"
 
 namespace vexmoor::selfupdate {
 namespace {
 
 using testing::feed_json;
 using testing::FeedServer;
-using vexmoor::testing::TestApp;
+using testing::UpdateApp;
 
 struct Commands : ::testing::Test {
-  std::unique_ptr<TestApp> app_with_feed(const std::string& feed) {
-    auto t = std::make_unique<TestApp>(std::vector<std::string>{"-Dvexmoor.launcherfeed=" + feed});
-    register_commands(t->table);
-    return t;
+  std::unique_ptr<UpdateApp> app_with_feed(const std::string& feed) {
+    return std::make_unique<UpdateApp>(std::vector<std::string>{"-Dvexmoor.launcherfeed=" + feed});
   }
   FeedServer server;
 };
@@ -34,7 +32,7 @@ TEST_F(Commands, CheckAnswersTheOfferedUpdateAndKeepsIt) {
   EXPECT_EQ(answer_text(t->call("launcher_update_check")),
             R"({"current":"2.0.34","available":true,"version":"2.0.35","notes":"Faster start.",)"
             R"("date":"2026-12-01T10:00:00Z","error":null})");
-  auto pending = t->app->pending_update.get();
+  auto pending = t->updates.pending.get();
   ASSERT_TRUE(pending);
   EXPECT_EQ(pending->url, "http://127.0.0.1:1/pkg");
   EXPECT_EQ(pending->signature, "c2ln");
@@ -55,7 +53,7 @@ TEST_F(Commands, CheckFindingNothingNewer) {
   EXPECT_EQ(
       answer_text(t->call("launcher_update_check")),
       R"({"current":"2.0.34","available":false,"version":null,"notes":null,"date":null,"error":null})");
-  EXPECT_FALSE(t->app->pending_update.get());
+  EXPECT_FALSE(t->updates.pending.get());
 }
 
 TEST_F(Commands, FailedChecksAnswerTheGenericError) {
@@ -92,7 +90,7 @@ TEST_F(Commands, CheckFindingNothingLeavesTheEarlierUpdatePending) {
        {testing::Route{200, feed_json("2.0.34", "http://x/q", "s")}, testing::Route{503, "down"}}) {
     server.set("/feed.json", route);
     ASSERT_TRUE(t->call("launcher_update_check").ok());
-    auto pending = t->app->pending_update.get();
+    auto pending = t->updates.pending.get();
     ASSERT_TRUE(pending);
     EXPECT_EQ(pending->version, "2.0.36");
   }
@@ -104,7 +102,7 @@ TEST_F(Commands, LaterCheckReplacesThePendingUpdate) {
   ASSERT_TRUE(t->call("launcher_update_check").ok());
   server.set("/feed.json", {200, feed_json("2.0.36", "http://x/p2", "s")});
   ASSERT_TRUE(t->call("launcher_update_check").ok());
-  EXPECT_EQ(t->app->pending_update.get()->version, "2.0.36");
+  EXPECT_EQ(t->updates.pending.get()->version, "2.0.36");
 }
 
 // These fail before anything is downloaded or written, so the real target (this
@@ -146,7 +144,7 @@ TEST_F(Commands, InstallWithoutABuildKeyFailsBeforeDownloading) {
   EXPECT_EQ(answer_text(t->call("launcher_update_install")),
             "error: This launcher build has no update signing key, so it cannot install updates.");
   EXPECT_TRUE(server.accepts("/pkg").empty());
-  EXPECT_FALSE(t->app->pending_update.get());
+  EXPECT_FALSE(t->updates.pending.get());
 }
 
 }  // namespace

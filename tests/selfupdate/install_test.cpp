@@ -8,9 +8,9 @@
 
 #include <atomic>
 
-#include "selfupdate/commands.hpp"
+#include "installer/loopback_server.hpp"
 #include "selfupdate/fixtures.hpp"
-#include "support/test_app.hpp"
+#include "selfupdate/update_app.hpp"
 
 namespace vexmoor::selfupdate {
 namespace {
@@ -22,13 +22,15 @@ using testing::Route;
 using testing::SigningKey;
 using testing::write_file;
 using vexmoor::testing::TempDir;
-using vexmoor::testing::TestApp;
+using testing::UpdateApp;
 
 const std::string kOldLauncher = "#!/bin/sh\necho old launcher\n";
 // The new launcher writes the arguments it was started with beside itself.
 const std::string kNewLauncher =
     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n";
 const std::vector<std::string> kArgs{"-Dvexmoor.home=/tmp/x y", "--vexmoor.mock=true"};
+// Retries happen at once in these tests.
+const installer::DownloadOptions kNoPauses{.wait = [](std::chrono::milliseconds) {}};
 
 class HidingHost : public vexmoor::testing::RecordingHost {
  public:
@@ -64,8 +66,7 @@ class Install : public ::testing::Test {
   }
 
   Install() : app({"-Dvexmoor.launcherfeed=" + server.url("/feed.json")}) {
-    app.app->host = &host;
-    register_commands(app.table);
+    app.app->host.attach(&host);
     fs::create_directories(folder.path() / "bin");
     write_file(launcher(), kOldLauncher, fs::perms(0755));
   }
@@ -85,7 +86,7 @@ class Install : public ::testing::Test {
                        finished = true;
                        exit_code = wait_exit(pid);
                      }};
-    return install_update(*app.app, *updater, plan);
+    return install_update(app.services(), *updater, plan, kNoPauses);
   }
 
   std::vector<Json> progress() const {
@@ -109,7 +110,7 @@ class Install : public ::testing::Test {
   FeedServer server;
   TempDir folder;
   HidingHost host;
-  TestApp app;
+  UpdateApp app;
   bool finished = false;
   int exit_code = -1;
 };
@@ -152,7 +153,7 @@ TEST_F(Install, VerifiedPackageReplacesTheLauncherAndStartsItWithTheSameArgument
   EXPECT_EQ(compact(events.back()),
             R"({"task":"launcher","phase":"install","file":null,"done":0,"total":0,)"
             R"("message":"Installing launcher 2.0.35..."})");
-  EXPECT_FALSE(app.app->pending_update.get().has_value());
+  EXPECT_FALSE(app.updates.pending.get().has_value());
 }
 
 TEST_F(Install, PackageWithoutLengthReportsTotalZero) {
@@ -161,7 +162,7 @@ TEST_F(Install, PackageWithoutLengthReportsTotalZero) {
 
   ASSERT_TRUE(install().ok());
   auto events = progress();
-  ASSERT_GE(events.size(), 3u);  // several pieces, then the install step
+  ASSERT_GE(events.size(), 2u);  // the pieces (at most one report a tenth of a second), then the install step
   for (size_t i = 0; i + 1 < events.size(); ++i) EXPECT_EQ(events[i]["total"], 0) << i;
   EXPECT_EQ(events[events.size() - 2]["done"], package.size());
   EXPECT_EQ(read_file(launcher()), package);
@@ -215,6 +216,58 @@ TEST_F(Install, BadSignaturesChangeNothing) {
   }
 }
 
+// The package comes through the installer's resumable download: a connection dropped
+// part-way is picked up where it stopped, and the signature still decides over the
+// whole package, the bytes kept from the first connection included.
+TEST_F(Install, DroppedDownloadResumesAndTheSignatureStillDecides) {
+  const std::string package = kNewLauncher + "# " + std::string(300'000, 'z') + "\n";
+  std::string tampered = package;
+  tampered[250'000] = 'Z';
+  struct Case {
+    const char* name;
+    std::string served;
+    std::string error;  // empty: installed
+  };
+  const Case cases[] = {
+      {"Intact", package, ""},
+      {"TamperedAfterTheDrop", tampered,
+       "The update's signature does not match the downloaded package."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(launcher(), kOldLauncher, fs::perms(0755));
+    fs::remove(folder.path() / "bin" / "started.txt");
+    finished = false;
+    host.hidden = 0;
+    int served = 0;
+    vexmoor::testing::LoopbackServer packages([&](const vexmoor::testing::SeenRequest& r) {
+      auto reply = vexmoor::testing::file_reply(c.served, r);
+      if (served++ == 0) reply.drop_after = 100'000;
+      return reply;
+    });
+    server.set("/feed.json",
+               {200, feed_json("2.0.35", packages.url("/pkg"), trusted_->signature(package))});
+
+    Status installed = install();
+    auto seen = packages.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].header("range"), std::nullopt);
+    EXPECT_EQ(seen[1].header("range"), "bytes=100000-");
+    EXPECT_EQ(seen[1].header("accept"), "application/octet-stream");
+    EXPECT_EQ(progress().back()["phase"], "install");
+    if (c.error.empty()) {
+      ASSERT_TRUE(installed.ok()) << installed.error();
+      EXPECT_EQ(read_file(launcher()), package);
+      EXPECT_TRUE(finished);
+      EXPECT_EQ(folder_names(folder.path() / "bin"),
+                (std::vector<std::string>{"started.txt", "vexmoor-launcher"}));
+    } else {
+      EXPECT_EQ(installed.ok() ? "installed" : installed.error(), c.error);
+      expect_unchanged();
+    }
+  }
+}
+
 TEST_F(Install, RefusedDownloadNamesTheStatus) {
   server.set("/feed.json", {200, feed_json("2.0.35", server.url("/missing"), "c2ln")});
   // A signature that parses, so the download is reached.
@@ -258,7 +311,7 @@ TEST_F(Install, FolderThatCannotTakeThePackageFailsClearly) {
     if (c.read_only) fs::permissions(folder.path() / "bin", fs::perms(0555));
     InstallPlan plan{
         {c.target, {}}, platform::StartWhen::at_once, [this](int) { finished = true; }};
-    Status installed = install_update(*app.app, *updater, plan);
+    Status installed = install_update(app.services(), *updater, plan, kNoPauses);
     fs::permissions(folder.path() / "bin", fs::perms(0755));
     EXPECT_EQ(installed.ok() ? "installed" : installed.error(), c.error);
     expect_unchanged();
@@ -268,9 +321,9 @@ TEST_F(Install, FolderThatCannotTakeThePackageFailsClearly) {
 TEST_F(Install, FailedInstallConsumesThePendingUpdate) {
   offer(kNewLauncher, other_->signature(kNewLauncher));
   ASSERT_TRUE(app.call("launcher_update_check").ok());
-  ASSERT_TRUE(app.app->pending_update.get().has_value());
+  ASSERT_TRUE(app.updates.pending.get().has_value());
   EXPECT_FALSE(install().ok());
-  EXPECT_FALSE(app.app->pending_update.get().has_value());
+  EXPECT_FALSE(app.updates.pending.get().has_value());
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ TestApp::TestApp(std::vector<std::string> args) {
   auto started = start_app(args);
   if (!started) throw std::runtime_error(started.error());
   app = std::move(*started);
-  app->host = &host;
-  register_core_commands(table);
+  app->host.attach(&host);
+  register_core_commands(table, *app);
 }
 
 Answer TestApp::call(std::string_view command, const Json& args) {
   std::promise<Answer> answered;
-  dispatch(table, *app, command, args, [&](Answer a) { answered.set_value(std::move(a)); });
+  dispatch(table, app->runtime, command, args, [&](Answer a) { answered.set_value(std::move(a)); });
   return answered.get_future().get();
 }
 

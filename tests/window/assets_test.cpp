@@ -1,10 +1,10 @@
-#include "platform/linux/shell_assets.hpp"
+#include "shell/assets.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 // A launcher home with files in and around its scopes, and a second home beside it.
@@ -126,4 +126,4 @@ TEST(PageFiles, TypesThatBrowsersCheck) {
 }
 
 }  // namespace
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,4 +1,4 @@
-#include "platform/linux/shell_channel.hpp"
+#include "shell/channel.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,10 @@
 #include <future>
 #include <thread>
 
+#include "shell/gtk/main_queue.hpp"
 #include "support/test_app.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -18,12 +19,12 @@ using namespace std::chrono_literals;
 class ChannelTest : public ::testing::Test {
  protected:
   ChannelTest() {
-    t.table.add({"echo_task", Runs::task, {}, [](App&, const Json& args) -> Answer { return args; }});
-    t.table.add({"slow_task", Runs::task, {}, [this](App&, const Json&) -> Answer {
+    t.table.add({"echo_task", Runs::task, {}, [](const Json& args) -> Answer { return args; }});
+    t.table.add({"slow_task", Runs::task, {}, [this](const Json&) -> Answer {
                    release.wait();
                    return Json("slow done");
                  }});
-    t.table.add({"emit_then_answer", Runs::task, {}, [this](App&, const Json&) -> Answer {
+    t.table.add({"emit_then_answer", Runs::task, {}, [this](const Json&) -> Answer {
                    for (int i = 0; i < 50; ++i) channel.emit("progress", i);
                    return Json("answered");
                  }});
@@ -81,7 +82,7 @@ class ChannelTest : public ::testing::Test {
   std::atomic<bool> released{false};
   std::promise<void> release_slow;
   std::shared_future<void> release = release_slow.get_future().share();
-  Channel channel{t.table, *t.app, queue,
+  Channel channel{t.table, t.app->runtime, [this](std::function<void()> job) { queue.post(std::move(job)); },
                   [this](const std::string& m) {
                     if (std::this_thread::get_id() != main_thread) sent_off_main = true;
                     sent.push_back(Json::parse(m));
@@ -263,4 +264,4 @@ TEST_F(ChannelTest, WindowOperationsReachTheWindow) {
 }
 
 }  // namespace
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,15 +1,15 @@
 // The two schemes as WebKit itself requests them: addresses go through WebKit's own
 // URL handling before they reach the handlers. Needs a display; skipped without one.
-#include "platform/linux/shell_schemes.hpp"
+#include "shell/gtk/schemes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "platform/linux/shell_assets.hpp"
+#include "shell/assets.hpp"
 #include "support/temp_dir.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 struct Loaded {
@@ -132,4 +132,4 @@ TEST_F(SchemesTest, EveryEscapeIsRefused) {
 }
 
 }  // namespace
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,4 +1,4 @@
-#include "platform/linux/single_instance.hpp"
+#include "platform/single_instance.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

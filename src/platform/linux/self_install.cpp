@@ -1,9 +1,7 @@
 #include "platform/self_install.hpp"
 
-#include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <iostream>
 
 #include "base/files.hpp"
+#include "base/output_file.hpp"
 
 extern char** environ;
 
@@ -21,10 +20,6 @@ namespace {
 
 // How long a successor waits for this process to end before starting anyway.
 constexpr int kHandoverPolls = 1000;  // of 10 ms each
-
-std::string save_error(int err) {
-  return "Couldn't save the launcher update: " + files::os_error(err) + ".";
-}
 
 // Only async-signal-safe calls between fork and exec: the parent has other threads.
 [[noreturn]] void run_successor(const char* exe, char* const* argv, pid_t parent, bool wait) {
@@ -58,50 +53,19 @@ Result<LauncherTarget> running_process() {
   return target;
 }
 
-Result<StagedPackage> StagedPackage::create_beside(const fs::path& target) {
-  std::string name = (target.parent_path() / ("." + target.filename().string() + ".update-XXXXXX"));
-  int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return fail(save_error(errno));
-  return StagedPackage(fs::path(name), fd);
+std::string save_failure(std::string_view reason) {
+  return "Couldn't save the launcher update: " + std::string(reason) + ".";
 }
 
-StagedPackage::StagedPackage(StagedPackage&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {
-  other.path_.clear();
-}
-
-StagedPackage::~StagedPackage() {
-  discard();
-}
-
-void StagedPackage::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!path_.empty()) ::unlink(path_.c_str());
-  path_.clear();
-}
-
-Status StagedPackage::write(std::string_view bytes) {
-  if (fd_ < 0) return fail(save_error(EBADF));
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(save_error(errno));
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return ok();
-}
-
-Result<int> StagedPackage::install(const LauncherTarget& target, StartWhen when) {
-  if (fd_ < 0) return fail(save_error(EBADF));
-  if (::fchmod(fd_, 0755) != 0 || ::fsync(fd_) != 0) return fail(save_error(errno));
-  int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) return fail(save_error(errno));
-  if (::rename(path_.c_str(), target.executable.c_str()) != 0)
+Result<int> install_package(const fs::path& package, const LauncherTarget& target, StartWhen when) {
+  auto file = files::OutputFile::open(package, files::OutputFile::Mode::append);
+  if (!file) return fail(save_failure(file.error()));
+  Status ready = file->set_permissions(0755);
+  if (ready) ready = file->sync();
+  if (Status closed = file->close(); ready && !closed) ready = closed;
+  if (!ready) return fail(save_failure(ready.error()));
+  if (::rename(package.c_str(), target.executable.c_str()) != 0)
     return fail("Couldn't replace the launcher: " + files::os_error(errno) + ".");
-  path_.clear();
   // The successor's own exec failure cannot be reported back, so refuse what it would refuse.
   if (::access(target.executable.c_str(), X_OK) != 0)
     return fail("Couldn't start the new launcher: " + files::os_error(errno) + ".");

@@ -1,4 +1,4 @@
-#include "platform/linux/single_instance.hpp"
+#include "platform/single_instance.hpp"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -4,15 +4,15 @@
 
 #include "api/client.hpp"
 #include "api/raw_server.hpp"
-#include "support/test_app.hpp"
+#include "api/support.hpp"
 
 namespace vexmoor::testing {
 namespace {
 
 TEST(ApiTimeout, SilentServerIsNotAnswering) {
   RawServer server([](const SeenRequest&) { return Reply{"", Reply::After::hang}; });
-  TestApp t({"-Dvexmoor.api=" + server.url()});
-  auto raw = api::raw_call(*t.app, "GET", "/x", std::nullopt);
+  ApiApp t(server.url());
+  auto raw = api::raw_call(t.server, "GET", "/x", std::nullopt);
   ASSERT_FALSE(raw.ok());
   EXPECT_EQ(raw.error(), "The server is not answering.");
   EXPECT_EQ(server.requests().size(), 1u);

@@ -1,12 +1,12 @@
 #define G_LOG_DOMAIN "vexmoor"
 
-#include "platform/linux/shell_automation.hpp"
+#include "shell/gtk/automation.hpp"
 
 #include <algorithm>
 
 #include "lib/config.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 // A session asks for a browsing context: it gets the launcher's own page, as it is.
@@ -35,4 +35,4 @@ void allow_automation(WebKitWebContext* context, WebKitWebView* view) {
   g_message("automation allowed: a WebDriver may drive this window");
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,11 +1,9 @@
-#include "platform/linux/shell_channel.hpp"
+#include "shell/channel.hpp"
 
-#define G_LOG_DOMAIN "vexmoor"
-#include <glib.h>
-
+#include <chrono>
 #include <memory>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 // A call id is what lets the page match an answer to its call; without one the
@@ -31,14 +29,23 @@ std::optional<WindowOp> parse_window_op(std::string_view name) {
   return std::nullopt;
 }
 
-Channel::Channel(const CommandTable& table, App& app, MainQueue& main, Send send,
-                 WindowAction window)
-    : table_(table), app_(app), main_(main), send_(std::move(send)), window_(std::move(window)) {}
+Channel::Channel(const CommandTable& table, Runtime& runtime, Post post, Send send,
+                 WindowAction window, Log log)
+    : table_(table),
+      runtime_(runtime),
+      post_(std::move(post)),
+      send_(std::move(send)),
+      window_(std::move(window)),
+      log_(std::move(log)) {}
+
+void Channel::note(const std::string& text) const {
+  if (log_) log_(text);
+}
 
 void Channel::receive(std::string_view text) {
   Json message = Json::parse(text, nullptr, false);
   if (!message.is_object()) {
-    g_debug("dropped a page message that is not a JSON object");
+    note("dropped a page message that is not a JSON object");
     return;
   }
   const std::string kind = text_member(message, "kind");
@@ -57,9 +64,12 @@ void Channel::receive(std::string_view text) {
     if (op) window_(*op);
     answer(*id, op ? Answer(Json(nullptr)) : Answer(fail("There is no window operation of that name.")));
   } else if (kind == "painted") {
-    g_debug("page painted at %lld ms", (long long)(g_get_real_time() / 1000));
+    // Wall-clock milliseconds, so a start-up benchmark can subtract its own start.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    note("page painted at " +
+         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + " ms");
   } else {
-    g_debug("dropped a page message of kind '%s'", kind.c_str());
+    note("dropped a page message of kind '" + kind + "'");
   }
 }
 
@@ -67,14 +77,13 @@ void Channel::invoke(long long id, const std::string& command, const Json& args)
   // dispatch answers exactly once; the flag keeps that true at this edge as well,
   // because a second answer for one id would settle some later call on the page.
   auto answered = std::make_shared<std::atomic<bool>>(false);
-  dispatch(table_, app_, command, args, [this, id, command, answered](Answer result) {
+  dispatch(table_, runtime_, command, args, [this, id, command, answered](Answer result) {
     if (answered->exchange(true)) {
-      g_warning("command %s answered twice; the second answer was dropped", command.c_str());
+      note("command " + command + " answered twice; the second answer was dropped");
       return;
     }
-    main_.post([this, id, command, result = std::move(result)] {
-      g_debug("command %s %s", command.c_str(),
-            result.ok() ? "answered" : "failed");
+    post_([this, id, command, result = std::move(result)] {
+      note("command " + command + (result.ok() ? " answered" : " failed"));
       answer(id, result);
     });
   });
@@ -91,7 +100,7 @@ void Channel::answer(long long id, const Answer& result) {
 }
 
 void Channel::emit(std::string_view event, const Json& payload) {
-  main_.post([this, event = std::string(event), payload] { deliver(event, payload); });
+  post_([this, event = std::string(event), payload] { deliver(event, payload); });
 }
 
 void Channel::deliver(const std::string& event, const Json& payload) {
@@ -102,4 +111,4 @@ void Channel::deliver(const std::string& event, const Json& payload) {
   send_(compact(Json{{"kind", "event"}, {"event", event}, {"payload", payload}, {"ids", ids}}));
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,8 +1,8 @@
-#include "platform/linux/shell_main_queue.hpp"
+#include "shell/gtk/main_queue.hpp"
 
 #include <glib.h>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 MainQueue::~MainQueue() { close(); }
 
@@ -37,4 +37,4 @@ int MainQueue::drain(void* self) {
   return G_SOURCE_REMOVE;
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

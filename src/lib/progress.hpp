@@ -1,19 +1,16 @@
 #pragma once
-// Progress of long steps (installs, play, the launcher's own update), sent to the page
-// as "progress" events.
+// The "progress" event: how installs, play and the launcher's own update tell the
+// page what they are doing.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/json.hpp"
 
 namespace vexmoor {
-struct App;
-}
-
-namespace vexmoor::installer {
 
 inline constexpr std::string_view kClientTask = "client";
 inline constexpr std::string_view kLauncherTask = "launcher";
@@ -34,13 +31,7 @@ struct ProgressEvent {
 // Members in their declared order: task, phase, file, done, total, message.
 Json to_json(const ProgressEvent& event);
 
-// A step without a file or byte counts ("manifest", "extract", "done", ...).
-ProgressEvent client_step(std::string phase, std::string message = {});
+// Where a task's events go, "progress" and the others alike, in the order sent.
+using EventSink = std::function<void(std::string_view event, const Json& payload)>;
 
-// Receives each event in the order the work produces them.
-using ProgressSink = std::function<void(const ProgressEvent&)>;
-
-// Sends every event as "progress" to the page; a failure to send is ignored.
-ProgressSink app_progress_sink(App& app);
-
-}  // namespace vexmoor::installer
+}  // namespace vexmoor

@@ -10,17 +10,21 @@
 
 #include "lib/app.hpp"
 #include "lib/config.hpp"
-#include "platform/linux/shell_assets.hpp"
-#include "platform/linux/shell_automation.hpp"
-#include "platform/linux/shell_bridge_script.hpp"
-#include "platform/linux/shell_channel.hpp"
-#include "platform/linux/shell_main_queue.hpp"
-#include "platform/linux/shell_schemes.hpp"
-#include "platform/linux/single_instance.hpp"
 #include "platform/platform.hpp"
-#include "platform/shell.hpp"
+#include "platform/single_instance.hpp"
+#include "shell/assets.hpp"
+#include "shell/bridge_script.hpp"
+#include "shell/channel.hpp"
+#include "shell/gtk/automation.hpp"
+#include "shell/gtk/main_queue.hpp"
+#include "shell/gtk/schemes.hpp"
+#include "shell/shell.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
+
+using platform::acquire_instance;
+using platform::Handover;
+using platform::instance_name;
 namespace {
 
 // How long a later start waits for the running launcher to take its arguments.
@@ -177,7 +181,7 @@ void window_op(Shell& shell, WindowOp op) {
 WebKitWebContext* make_context(Shell& shell) {
   // The page's storage lives with the launcher's other per-user data.
   const auto data_root =
-      local_data_folder().value_or(shell.app.config.home) / std::string(kAppIdentifier);
+      platform::local_data_folder().value_or(shell.app.config.home) / std::string(kAppIdentifier);
   const auto cache_root = data_root / "cache";
   WebKitWebsiteDataManager* data =
       webkit_website_data_manager_new("base-data-directory", (data_root / "webview").c_str(),
@@ -274,9 +278,11 @@ Result<ShellEnd> run_shell(App& app, const CommandTable& table,
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
 
   shell->channel = std::make_unique<Channel>(
-      table, app, shell->main, [shell](const std::string& m) { send_to_page(*shell, m); },
-      [shell](WindowOp op) { window_op(*shell, op); });
-  app.host = &shell->host;
+      table, app.runtime, [shell](std::function<void()> job) { shell->main.post(std::move(job)); },
+      [shell](const std::string& m) { send_to_page(*shell, m); },
+      [shell](WindowOp op) { window_op(*shell, op); },
+      [](const std::string& note) { g_debug("%s", note.c_str()); });
+  app.host.attach(&shell->host);
 
   WebKitWebContext* context = make_context(*shell);
   const bool automated = automation_requested(args);
@@ -300,4 +306,4 @@ Result<ShellEnd> run_shell(App& app, const CommandTable& table,
   return ShellEnd::closed;
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 inline constexpr std::string_view kAutomationFlag = "--automation";
 
@@ -19,4 +19,4 @@ bool automation_requested(const std::vector<std::string>& args);
 // must have been made with "is-controlled-by-automation" set.
 void allow_automation(WebKitWebContext* context, WebKitWebView* view);
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,12 +1,12 @@
-#include "platform/linux/shell_schemes.hpp"
+#include "shell/gtk/schemes.hpp"
 
 #include <string>
 #include <string_view>
 
 #include "base/files.hpp"
-#include "platform/linux/shell_assets.hpp"
+#include "shell/assets.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -78,4 +78,4 @@ void register_schemes(WebKitWebContext* context, const fs::path& home) {
                                          new fs::path(home), nullptr);
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 namespace fs = std::filesystem;
 
@@ -47,4 +47,4 @@ std::string_view mime_for(std::string_view file_name);
 // address the page asked for.
 std::optional<fs::path> resolve_local_file(const fs::path& home, std::string_view address);
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

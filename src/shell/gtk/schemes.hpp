@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 // Serves the page's files under kPageOrigin and the files the page may load under
 // kFileOrigin, below `home`; everything else answers 404.
 void register_schemes(WebKitWebContext* context, const std::filesystem::path& home);
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,10 +1,10 @@
-#include "platform/linux/shell_assets.hpp"
+#include "shell/assets.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <system_error>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 namespace {
 
 bool ends_with_ci(std::string_view text, std::string_view suffix) {
@@ -97,4 +97,4 @@ std::optional<fs::path> resolve_local_file(const fs::path& home, std::string_vie
   return std::nullopt;
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 // The name of the script message handler the bridge posts to.
 inline constexpr char kMessageHandler[] = "vexmoor";
@@ -15,4 +15,4 @@ inline constexpr std::string_view kReceiveFunction = "window.__vexmoorReceive";
 
 std::string_view bridge_script();
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -13,7 +13,7 @@ struct App;
 class CommandTable;
 }  // namespace vexmoor
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 struct WindowConfig {
   std::string label = "main";
@@ -28,9 +28,9 @@ enum class ShellEnd { closed, handed_over };
 
 // Runs the window until it closes. When another launcher of this user is running,
 // hands `args` over to it and answers handed_over without showing anything. Fails
-// with the shell's own error when it cannot start (no display, say). Sets `app.host`
-// before the page loads.
+// with the shell's own error when it cannot start (no display, say). Attaches itself
+// to `app.host` before the page loads.
 Result<ShellEnd> run_shell(App& app, const CommandTable& table, const std::vector<std::string>& args,
                            const WindowConfig& window = {});
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 class MainQueue {
  public:
@@ -30,4 +30,4 @@ class MainQueue {
   bool closed_ = false;
 };
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

@@ -1,6 +1,6 @@
-#include "platform/linux/shell_bridge_script.hpp"
+#include "shell/bridge_script.hpp"
 
-namespace vexmoor::platform {
+namespace vexmoor::shell {
 
 std::string_view bridge_script() {
   static constexpr std::string_view kScript = R"JS((() => {
@@ -99,4 +99,4 @@ std::string_view bridge_script() {
   return kScript;
 }
 
-}  // namespace vexmoor::platform
+}  // namespace vexmoor::shell

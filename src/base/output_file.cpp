@@ -1,0 +1,76 @@
+#include "base/output_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "base/files.hpp"
+
+namespace vexmoor::files {
+namespace {
+
+int open_flags(OutputFile::Mode mode) {
+  switch (mode) {
+    case OutputFile::Mode::replace: return O_CREAT | O_TRUNC;
+    case OutputFile::Mode::append: return O_APPEND;
+    case OutputFile::Mode::extend: return O_CREAT | O_APPEND;
+    case OutputFile::Mode::create_new: return O_CREAT | O_EXCL | O_NOFOLLOW;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Result<OutputFile> OutputFile::open(const std::filesystem::path& path, Mode mode, unsigned perms) {
+  int fd = ::open(path.c_str(), open_flags(mode) | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(perms));
+  if (fd < 0) return fail(os_error(errno));
+  return OutputFile(fd);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    (void)close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { (void)close(); }
+
+Status OutputFile::write(std::string_view bytes) {
+  if (fd_ < 0) return fail(os_error(EBADF));
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return ok();
+}
+
+Status OutputFile::set_permissions(unsigned perms) {
+  if (fd_ < 0) return fail(os_error(EBADF));
+  if (::fchmod(fd_, static_cast<mode_t>(perms)) != 0) return fail(os_error(errno));
+  return ok();
+}
+
+Status OutputFile::sync() {
+  if (fd_ < 0) return fail(os_error(EBADF));
+  if (::fsync(fd_) != 0) return fail(os_error(errno));
+  return ok();
+}
+
+Status OutputFile::close() {
+  if (fd_ < 0) return ok();
+  if (::close(std::exchange(fd_, -1)) != 0) return fail(os_error(errno));
+  return ok();
+}
+
+}  // namespace vexmoor::files

@@ -1,0 +1,44 @@
+#pragma once
+// A file open for writing: every byte written or the system's sentence for why not,
+// and a close whose failure (a full disk, say) is reported instead of lost.
+
+#include <filesystem>
+#include <string_view>
+
+#include "base/result.hpp"
+
+namespace vexmoor::files {
+
+class OutputFile {
+ public:
+  enum class Mode {
+    replace,    // create, or empty an existing file
+    append,     // the file must exist; writes go to its end
+    extend,     // created when missing, kept otherwise; writes go to its end
+    create_new  // the file must not exist, and a link in its place is refused
+  };
+
+  // The failure is the system's sentence ("Permission denied").
+  static Result<OutputFile> open(const std::filesystem::path& path, Mode mode, unsigned perms = 0644);
+
+  OutputFile() = default;
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  // Writes all of `bytes`, however many calls the system needs.
+  Status write(std::string_view bytes);
+  Status set_permissions(unsigned perms);
+  // Waits until the bytes are on the disk.
+  Status sync();
+  Status close();
+
+ private:
+  explicit OutputFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace vexmoor::files

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "lib/commands.hpp"
-
-namespace vexmoor::bridge {
-
-void register_commands(CommandTable& table);
-
-}  // namespace vexmoor::bridge

@@ -1,0 +1,16 @@
+#include "lib/progress.hpp"
+
+namespace vexmoor {
+
+Json to_json(const ProgressEvent& event) {
+  Json j = Json::object();
+  j["task"] = event.task;
+  j["phase"] = event.phase;
+  j["file"] = event.file ? Json(*event.file) : Json(nullptr);
+  j["done"] = event.done;
+  j["total"] = event.total;
+  j["message"] = event.message;
+  return j;
+}
+
+}  // namespace vexmoor
