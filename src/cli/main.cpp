@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   App& app = **started;
-  // Kept to the end of the process: a started game's watcher and bridge use it.
-  auto* core = new Core(app);
+  // Goes before the app: by then the command has answered and a started game has ended.
+  auto core = std::make_unique<Core>(app);
   if (!core->commands().find(rest[0])) return usage(unknown_command(rest[0]));
   CliHost host;
   app.host.attach(&host);
