@@ -69,9 +69,13 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       await page.getByText("On.", { exact: true }).waitFor();
       await page.getByText(`(${backup.length} backup codes left.)`).waitFor();
 
-      // Sign out from the token shop: the sign-in screen, and home next time.
+      // The token shop's header has balances but no account button; sign out from the
+      // news screen's: the sign-in screen, and home next time.
       await page.goto(`${demo.server.base}/#/store/tokens`);
-      await page.locator(".account-btn").click();
+      await page.locator(".header-title", { hasText: "Buy tokens" }).waitFor();
+      assert.equal(await page.locator(".header .account-btn").count(), 0);
+      await page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: "News" }).click();
+      await page.locator(".header .account-btn").click();
       await page.getByRole("menuitem", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Sign in with Vexmoor account" }).waitFor();
       assert.equal(await page.evaluate(() => location.hash), "#/home");
@@ -90,7 +94,7 @@ describe("a Vexmoor account from the page", { skip: skip ?? false }, () => {
       await page.getByLabel("Authenticator code").pressSequentially(`${code.slice(0, 3)} ${code.slice(3)}`);
       assert.equal(await page.getByLabel("Authenticator code").inputValue(), `${code.slice(0, 3)} ${code.slice(3)}`);
       await page.getByRole("button", { name: "Sign in" }).click();
-      await page.locator(".world").waitFor();
+      await page.locator(".header .world").waitFor();
       assert.equal(await page.evaluate(() => location.hash), "#/home");
 
       // The creator question was answered on this computer for this account: once the

@@ -163,7 +163,8 @@ describe("money purchases through the checkout stand-in", { skip: skip ?? false 
       const reserved = browser.context.waitForEvent("page");
       await page.getByRole("dialog", { name: "Checkout" }).getByRole("button", { name: "Continue" }).click();
       const tab = await reserved;
-      await tab.waitForEvent("close");
+      // The refusal comes at once, so the tab may be closed before it is handed to us.
+      if (!tab.isClosed()) await tab.waitForEvent("close");
       await page.getByRole("dialog", { name: "Store" }).getByText("That didn't work: Payments are resting for a moment.").waitFor();
       await page.getByRole("dialog", { name: "Store" }).getByRole("button", { name: "OK" }).click();
       await page.unroute("**/api/auth/v2/bonds/buy");

@@ -26,9 +26,11 @@ describe("page on the demo server", { skip: skip ?? false }, () => {
     try {
       await page.addInitScript((token) => localStorage.setItem("vexmoor.session", token), answer.session);
       await page.goto(`${demo.server.base}/#/home`);
-      await page.locator(".world .green", { hasText: "Online" }).waitFor();
-      assert.match(await page.locator(".world-line").innerText(), /^[\d,]+ players? online$/);
-      await page.getByRole("button", { name: "Trading Post" }).waitFor();
+      // The home header's status; the server's home page may show another in a status block.
+      const status = page.locator(".header .world");
+      await status.locator(".green", { hasText: "Online" }).waitFor();
+      assert.match(await status.locator(".world-line").innerText(), /^[\d,]+ players? online$/);
+      await page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: "Trading Post" }).waitFor();
       await page.locator(".charcard-cb").waitFor();
       await page.waitForFunction(() => [...document.images].every((i) => i.complete));
       // Time to the first drawn screen, for the report; no limit is asserted here.

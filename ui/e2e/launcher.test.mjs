@@ -150,7 +150,7 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     const { page } = await open();
     try {
       await page.getByText("Restarting in 45s").waitFor();
-      assert.ok(await page.locator(".world .orange", { hasText: "Restarting" }).isVisible());
+      assert.ok(await page.locator(".header .world .orange", { hasText: "Restarting" }).isVisible());
       await page.locator(".playpanel-line.orange", { hasText: "Restarting for an update in 45s" }).waitFor();
       assert.equal(await page.locator(".btn-play").innerText(), "Updating");
       assert.equal(await page.locator(".btn-play").isDisabled(), true);

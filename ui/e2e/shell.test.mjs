@@ -64,7 +64,7 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
     const t = await open(online, { init: signedIn });
     try {
       await t.page.getByText("12 players online").waitFor();
-      assert.ok(await t.page.locator(".world .green", { hasText: "Online" }).isVisible());
+      assert.ok(await t.page.locator(".header .world .green", { hasText: "Online" }).isVisible());
       assert.equal(await t.page.locator(".navbtn").count(), 8);
       assert.equal(await t.page.locator(".navbtn.selected").innerText(), "Home");
       await t.page.waitForFunction(() => [...document.images].every((i) => i.complete));
@@ -79,7 +79,7 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
     const t = await open({ "GET /api/launcher/status": { status: 503, body: "busy", type: "text/plain" } }, { init: signedIn });
     try {
       await t.page.getByText("Updating, back shortly").first().waitFor();
-      assert.ok(await t.page.locator(".world .red", { hasText: "Offline" }).isVisible());
+      assert.ok(await t.page.locator(".header .world .red", { hasText: "Offline" }).isVisible());
     } finally {
       await t.close();
     }
@@ -88,7 +88,7 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
   test("navigation follows the address fragment both ways", async () => {
     const t = await open(online, { init: signedIn });
     try {
-      await t.page.getByRole("button", { name: "Store" }).click();
+      await t.page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: "Store" }).click();
       assert.match(t.page.url(), /#\/store$/);
       assert.equal(await t.page.locator(".navbtn.selected").innerText(), "Store");
       await t.page.evaluate(() => (location.hash = "#/page/wiki-skills/training"));
