@@ -17,11 +17,17 @@ const kHere = dirname(fileURLToPath(import.meta.url));
 const skip = windowTestsMissing() ?? chromiumMissing();
 let w;
 let browserLog;
+let creatorQuestion;
 
 before(async () => {
   if (skip) return;
   browserLog = join(process.env.TMPDIR ?? "/tmp", `vexmoor-browser-${process.pid}.log`);
   w = await openLauncherWindow({
+    // A new account is asked for a creator code as soon as its data loads, and that
+    // question takes the place of the dialog shown then: it is held until the test has
+    // answered "Secure your account".
+    apiThroughGate: true,
+    prepare: (gate) => (creatorQuestion = gate.hold(/^\/auth\/v2\/creator-code$/, { method: "GET" })),
     env: {
       BROWSER: `${process.execPath} ${join(kHere, "browser_authorize.mjs")} %s`,
       VEXMOOR_TEST_BROWSER_LOG: browserLog,
@@ -67,7 +73,8 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
 
   await step('"Secure your account" leads to the two-factor set-up', async () => {
     await w.click(inDialog(byText("button", "Set up now")));
-    // A new account may still name a creator: the question comes once, after the first dialog.
+    // A new account may still name a creator: the question comes once.
+    creatorQuestion.release();
     await w.click(inDialog(byText("button", "Skip")));
     await w.click(byText("button", "Set up"));
   });

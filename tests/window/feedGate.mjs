@@ -1,8 +1,8 @@
-// A loopback proxy in front of the demo server's update feeds, so that a test can stop the
-// launcher at a point of its choosing instead of racing it: a request held until the test
-// releases it, or a download held after some bytes. The demo server's address in a feed's
-// text (the manifests, the launcher feed) becomes the gate's, so the files they name come
-// through the gate too.
+// A loopback proxy in front of the demo server (its update feeds, and on request its API),
+// so that a test can stop the launcher at a point of its choosing instead of racing it: a
+// request held until the test releases it, or a download held after some bytes. The demo
+// server's address in a text answer (the manifests, the launcher feed, JSON) becomes the
+// gate's, so the files they name come through the gate too.
 import { createServer } from "node:http";
 import { setTimeout as delay } from "node:timers/promises";
 
@@ -10,6 +10,10 @@ import { setTimeout as delay } from "node:timers/promises";
 // progress when bytes arrive, so it keeps saying where it stands, and never sees a stall.
 const kTrickleBytes = 1024;
 const kTrickleMs = 200;
+
+const kHopByHop = new Set(["connection", "keep-alive", "transfer-encoding", "upgrade", "proxy-connection", "te", "trailer"]);
+// Set again by the gate's own client for the body it sends.
+const kNotForwarded = new Set(["host", "content-length", "expect", "accept-encoding"]);
 
 /** A gate in front of `upstream` (the demo server's base address). */
 export async function startFeedGate(upstream) {
@@ -29,18 +33,19 @@ export async function startFeedGate(upstream) {
   ];
 
   async function relay(req, res) {
-    const hold = holds.find((h) => !h.taken && h.pattern.test(req.url));
+    const hold = holds.find((h) => !h.taken && h.pattern.test(req.url) && (h.method ?? req.method) === req.method);
     if (hold) hold.taken = true;
+    const asked = Object.fromEntries(Object.entries(req.headers).filter(([name]) => !kHopByHop.has(name) && !kNotForwarded.has(name)));
+    const hasBody = !["GET", "HEAD"].includes(req.method);
     const answer = await fetch(upstream + req.url, {
       method: req.method,
-      headers: req.headers.range ? { Range: req.headers.range } : {},
+      headers: asked,
+      body: hasBody ? req : undefined,
+      duplex: hasBody ? "half" : undefined,
       redirect: "manual",
     });
     const headers = {};
-    for (const name of ["content-type", "content-range", "accept-ranges", "etag", "cache-control"]) {
-      const value = answer.headers.get(name);
-      if (value !== null) headers[name] = value;
-    }
+    for (const [name, value] of answer.headers) if (!kHopByHop.has(name) && name !== "content-length") headers[name] = value;
     const text = /^(text\/|application\/json)/.test(headers["content-type"] ?? "");
     if (!text && !hold) {
       // Passed through as it comes: the feed's files are the larger part of its traffic.
@@ -77,11 +82,11 @@ export async function startFeedGate(upstream) {
   return {
     base,
     /**
-     * Holds the next request whose path matches `pattern`: its answer, or with
+     * Holds the next request (of `method`, any by default) whose path matches `pattern`: its answer, or with
      * `afterBytes` the rest of a file after that many bytes (at a trickle). `reached`
      * settles with the bytes sent when the request is held; `release()` lets it go on.
      */
-    hold(pattern, { afterBytes = 0 } = {}) {
+    hold(pattern, { afterBytes = 0, method = null } = {}) {
       let reach;
       const reached = new Promise((resolve) => (reach = resolve));
       let done;
@@ -91,6 +96,7 @@ export async function startFeedGate(upstream) {
       }, { done: new Promise((resolve) => (done = resolve)) });
       const hold = {
         pattern,
+        method,
         afterBytes,
         taken: false,
         released: false,

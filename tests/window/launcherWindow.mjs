@@ -34,10 +34,11 @@ export const inDialog = (xpath) => `//div[@role='dialog']${xpath}`;
 /**
  * Starts the demo server (with `serverArgs`) and the launcher under WebKitWebDriver
  * (with `env` added to a private user environment). The launcher's output goes to a log.
- * The launcher reaches the update feeds through a gate (`w.gate`, see feedGate.mjs);
- * `prepare(gate)` runs before the launcher starts, to hold what it asks for first.
+ * The launcher reaches the update feeds, and with `apiThroughGate` the server's API, through
+ * a gate (`w.gate`, see feedGate.mjs); `prepare(gate)` runs before the launcher starts, to
+ * hold what it asks for first.
  */
-export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = () => {} } = {}) {
+export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = () => {}, apiThroughGate = false } = {}) {
   const work = mkdtempSync(join(tmpdir(), "vexmoor-window-"));
   const home = join(work, "launcher-home");
   const logPath = join(work, "launcher.log");
@@ -61,7 +62,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = 
   const driver = await startDriver({ env: driverEnv, log: logFd });
   const config = [
     `-Dvexmoor.home=${home}`,
-    `-Dvexmoor.api=${server.base}`,
+    `-Dvexmoor.api=${apiThroughGate ? gate.base : server.base}`,
     `-Dvexmoor.manifest=${gate.base}/feed/version.properties`,
     `-Dvexmoor.discordauthorize=${server.base}/oauth2/authorize`,
     `-Dvexmoor.launcherfeed=${gate.base}/downloads/launcher/latest.json`,
