@@ -122,7 +122,12 @@ export async function startFeedGate(upstream) {
 function send(res, bytes) {
   if (bytes.length === 0 || res.destroyed || res.write(bytes)) return Promise.resolve();
   return new Promise((resolve) => {
-    res.once("drain", resolve);
-    res.once("close", resolve);
+    const done = () => {
+      res.off("drain", done);
+      res.off("close", done);
+      resolve();
+    };
+    res.on("drain", done);
+    res.on("close", done);
   });
 }
