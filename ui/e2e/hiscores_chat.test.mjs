@@ -7,6 +7,7 @@ import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromiumMissing, launchBrowser } from "./browser.mjs";
 import { demoServerMissing, startDemoServer } from "./demoServer.mjs";
+import { headerClashes } from "./layout.mjs";
 
 const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
 const skip = chromiumMissing() ?? demoServerMissing();
@@ -185,6 +186,12 @@ describe("hiscores and friends chat on the demo server", { skip: skip ?? false }
       await page.getByText("Talking in: Moorfolk").waitFor();
       await page.locator(".fc-line").first().waitFor();
       await page.screenshot({ path: join(kShots, "friends-chat-400.png") });
+      // The header's form and its balances share the width without running under each other.
+      for (const width of [400, 820, 1100]) {
+        await page.setViewportSize({ width, height: 830 });
+        await page.waitForFunction((w) => document.documentElement.clientWidth === w, width);
+        assert.deepEqual(await headerClashes(page), [], `at ${width} px`);
+      }
     } finally {
       await page.close();
     }

@@ -74,6 +74,12 @@ describe("home, content pages and news on the demo server", { skip: skip ?? fals
       for (const [type, selector] of Object.entries(kSigns)) {
         await main.locator(selector).first().waitFor({ state: "attached", timeout: 30_000 }).catch(() => assert.fail(`no ${type} block (${selector})`));
       }
+      // Product cards drawn on the home, the store never opened: their styles came with them.
+      const card = await main.locator(".home-featured .pc").first().evaluate((c) => ({
+        slot: getComputedStyle(c.querySelector(".pc-slot")).position,
+        title: getComputedStyle(c.querySelector(".pc-title")).textOverflow,
+      }));
+      assert.deepEqual(card, { slot: "relative", title: "ellipsis" });
       assert.equal(await main.locator(".home-event-label").innerText(), "Event:");
       assert.match(await main.locator(".home-sale-chip").innerText(), /^Frostfall sale: daggers 25% off · \d+ days left$/);
       assert.match(await main.locator(".blk-countdown-moment").innerText(), /^[A-Z][a-z]{2} \d{1,2} [A-Z][a-z]{2,3}, \d\d:\d\d$/);

@@ -1,7 +1,7 @@
 // What the page does around the account, on a launcher host whose API calls
 // reach a real HTTP server on 127.0.0.1.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { called, corePage, startApi, type Api, type Core } from "../testing/testCore";
+import { beforeEach, describe, expect, it } from "vitest";
+import { called, pageHarness } from "../testing/testCore";
 import { until } from "../testing/until";
 import { askCreatorCode, loadProfiles } from "./account";
 import { kDeviceTrustKey } from "./deviceTrust";
@@ -9,29 +9,18 @@ import { signOut } from "./session";
 import { afterAccountCall } from "./signIn";
 import { currentStore } from "../api/storeCatalogue";
 
-let api: Api;
-let core: Core;
+const h = pageHarness();
 // What the dialog does on a press: closes, then runs the action.
 function press(which: "onConfirm" | "onCancel", input = "") {
-  const dialog = core.page.store.get().dialog;
-  core.page.closeDialog();
+  const dialog = h.core.page.store.get().dialog;
+  h.core.page.closeDialog();
   if (which === "onConfirm") dialog?.onConfirm?.(input, null);
   else dialog?.onCancel?.();
 }
 
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
 beforeEach(() => {
-  api.routes.clear();
-  api.hits.length = 0;
-  core = corePage(api);
-  core.page.store.update({ session: { signedIn: true, username: "Wren", avatarUrl: null, lastProfile: null } });
+  h.core.page.store.update({ session: { signedIn: true, username: "Wren", avatarUrl: null, lastProfile: null } });
 });
-afterEach(() => core.page.dispose());
 
 const character = (login: string) => ({ login_username: login, display_name: login.toUpperCase(), account_id: 7 });
 const kAccount = { id: 42, username: "Wren", avatar_url: null, type: "vexmoor" };
@@ -42,19 +31,19 @@ describe("loading the account's characters and balance", () => {
     ["else the last character of the session", null, "cole", "cole"],
     ["else the first", "gone", "gone-too", "ash"],
   ])("chooses %s", async (_name, current, last, chosen) => {
-    api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: ["ash", "bran", "cole"].map(character), tokens: 5 } }));
-    const s = core.page.store.get();
-    core.page.store.update({ profile: current, session: { ...s.session, lastProfile: last } });
-    await loadProfiles(core.page);
-    expect(core.page.store.get().profile).toBe(chosen);
-    expect(core.page.store.get().account).toEqual(kAccount);
+    h.api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: ["ash", "bran", "cole"].map(character), tokens: 5 } }));
+    const s = h.core.page.store.get();
+    h.core.page.store.update({ profile: current, session: { ...s.session, lastProfile: last } });
+    await loadProfiles(h.core.page);
+    expect(h.core.page.store.get().profile).toBe(chosen);
+    expect(h.core.page.store.get().account).toEqual(kAccount);
   });
 
   it("chooses none when there are no characters", async () => {
-    api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [], tokens: 5 } }));
-    core.page.store.update({ profile: "old" });
-    await loadProfiles(core.page);
-    expect(core.page.store.get().profile).toBeNull();
+    h.api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [], tokens: 5 } }));
+    h.core.page.store.update({ profile: "old" });
+    await loadProfiles(h.core.page);
+    expect(h.core.page.store.get().profile).toBeNull();
   });
 
   it.each([
@@ -65,51 +54,51 @@ describe("loading the account's characters and balance", () => {
     ["a missing wallet leaves the balance as it was", {}, { status: 404, text: "Not Found" }, 1, 2, 1],
     ["a failing wallet leaves it too", {}, { status: 500, json: { error: "Wallet down." } }, 1, 2, 1],
   ])("%s", async (_name, balance, wallet, tokens, paid, walletCalls) => {
-    api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [], ...balance } }));
-    if (wallet) api.routes.set("GET /auth/v2/wallet", () => wallet);
-    core.page.store.update({ tokens: 1, paidTokens: 2 });
-    await loadProfiles(core.page);
-    expect([core.page.store.get().tokens, core.page.store.get().paidTokens]).toEqual([tokens, paid]);
-    expect(api.hits.filter((h) => h.path === "/auth/v2/wallet")).toHaveLength(walletCalls);
+    h.api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [], ...balance } }));
+    if (wallet) h.api.routes.set("GET /auth/v2/wallet", () => wallet);
+    h.core.page.store.update({ tokens: 1, paidTokens: 2 });
+    await loadProfiles(h.core.page);
+    expect([h.core.page.store.get().tokens, h.core.page.store.get().paidTokens]).toEqual([tokens, paid]);
+    expect(h.api.hits.filter((h) => h.path === "/auth/v2/wallet")).toHaveLength(walletCalls);
   });
 
   it.each([
     ["the profiles", { status: 401, json: { error: "Sign in again." } }, null],
     ["the wallet", { status: 200, json: { discord: kAccount, profiles: [] } }, { status: 401, json: { error: "Sign in again." } }],
   ])("a 401 of %s ends the session", async (_name, profiles, wallet) => {
-    api.routes.set("GET /auth/profiles", () => profiles);
-    if (wallet) api.routes.set("GET /auth/v2/wallet", () => wallet);
-    await loadProfiles(core.page);
-    expect(core.page.store.get().session.signedIn).toBe(false);
-    expect(called(core, "sign_out")).toHaveLength(1);
+    h.api.routes.set("GET /auth/profiles", () => profiles);
+    if (wallet) h.api.routes.set("GET /auth/v2/wallet", () => wallet);
+    await loadProfiles(h.core.page);
+    expect(h.core.page.store.get().session.signedIn).toBe(false);
+    expect(called(h.core, "sign_out")).toHaveLength(1);
   });
 
   it("other profile errors are ignored", async () => {
-    api.routes.set("GET /auth/profiles", () => ({ status: 500, json: { error: "Busy." } }));
-    core.page.store.update({ tokens: 3 });
-    await loadProfiles(core.page);
-    expect(core.page.store.get().session.signedIn).toBe(true);
-    expect(core.page.store.get().tokens).toBe(3);
+    h.api.routes.set("GET /auth/profiles", () => ({ status: 500, json: { error: "Busy." } }));
+    h.core.page.store.update({ tokens: 3 });
+    await loadProfiles(h.core.page);
+    expect(h.core.page.store.get().session.signedIn).toBe(true);
+    expect(h.core.page.store.get().tokens).toBe(3);
   });
 });
 
 describe("the creator code question", () => {
-  beforeEach(() => core.page.store.update({ account: { ...kAccount } }));
+  beforeEach(() => h.core.page.store.update({ account: { ...kAccount } }));
 
   it("comes once per account on this computer, even after Skip", async () => {
-    api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true, until: null, code: null } }));
-    await askCreatorCode(core.page);
-    const dialog = core.page.store.get().dialog;
+    h.api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true, until: null, code: null } }));
+    await askCreatorCode(h.core.page);
+    const dialog = h.core.page.store.get().dialog;
     expect(dialog?.title).toBe("Got a creator code?");
-    expect(core.page.local.get("vexmoor.creatorAsked.42")).toBe("1");
+    expect(h.core.page.local.get("vexmoor.creatorAsked.42")).toBe("1");
     press("onCancel");
-    await askCreatorCode(core.page);
-    expect(core.page.store.get().dialog).toBeNull();
-    expect(api.hits.filter((h) => h.path === "/auth/v2/creator-code")).toHaveLength(1);
+    await askCreatorCode(h.core.page);
+    expect(h.core.page.store.get().dialog).toBeNull();
+    expect(h.api.hits.filter((h) => h.path === "/auth/v2/creator-code")).toHaveLength(1);
     // Another account on the same computer is asked.
-    core.page.store.update({ account: { ...kAccount, id: 43 } });
-    await askCreatorCode(core.page);
-    expect(core.page.store.get().dialog?.title).toBe("Got a creator code?");
+    h.core.page.store.update({ account: { ...kAccount, id: 43 } });
+    await askCreatorCode(h.core.page);
+    expect(h.core.page.store.get().dialog?.title).toBe("Got a creator code?");
   });
 
   it.each([
@@ -117,9 +106,9 @@ describe("the creator code question", () => {
     ["an absent feature", { status: 404, text: "Not Found" }],
     ["an error", { status: 500, json: { error: "Down." } }],
   ])("stays silent when %s", async (_name, answer) => {
-    api.routes.set("GET /auth/v2/creator-code", () => answer);
-    await askCreatorCode(core.page);
-    expect(core.page.store.get().dialog).toBeNull();
+    h.api.routes.set("GET /auth/v2/creator-code", () => answer);
+    await askCreatorCode(h.core.page);
+    expect(h.core.page.store.get().dialog).toBeNull();
   });
 
   // The failure starts the question again as one sentence: a full stop only where it lacks one.
@@ -127,64 +116,64 @@ describe("the creator code question", () => {
     ["without a full stop", "there is no creator with that code"],
     ["with its own full stop", "There is no creator with that code."],
   ])("sends the trimmed code, toasts the answer, and asks again with a failure %s", async (_name, error) => {
-    api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
-    api.routes.set("POST /auth/v2/creator-code", (body) =>
+    h.api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
+    h.api.routes.set("POST /auth/v2/creator-code", (body) =>
       (body as { code: string }).code === "EMBER" ? { json: {} } : { status: 400, json: { error } },
     );
-    await askCreatorCode(core.page);
+    await askCreatorCode(h.core.page);
     press("onConfirm", "  NOPE ");
-    await until(() => core.page.store.get().dialog !== null);
-    expect(core.page.store.get().dialog?.body.startsWith("There is no creator with that code.\n\nDid a streamer")).toBe(true);
+    await until(() => h.core.page.store.get().dialog !== null);
+    expect(h.core.page.store.get().dialog?.body.startsWith("There is no creator with that code.\n\nDid a streamer")).toBe(true);
     press("onConfirm", " EMBER ");
-    await until(() => core.page.store.get().toast !== null);
-    expect(core.page.store.get().toast?.text).toBe("Creator code added.");
-    expect(api.hits.filter((h) => h.method === "POST").map((h) => h.body)).toEqual([{ code: "NOPE" }, { code: "EMBER" }]);
+    await until(() => h.core.page.store.get().toast !== null);
+    expect(h.core.page.store.get().toast?.text).toBe("Creator code added.");
+    expect(h.api.hits.filter((h) => h.method === "POST").map((h) => h.body)).toEqual([{ code: "NOPE" }, { code: "EMBER" }]);
   });
 
   it("takes the place of an open dialog", async () => {
-    api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
-    core.page.openDialog({ title: "Secure your account", body: "" });
-    await askCreatorCode(core.page);
-    expect(core.page.store.get().dialog?.title).toBe("Got a creator code?");
+    h.api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: true } }));
+    h.core.page.openDialog({ title: "Secure your account", body: "" });
+    await askCreatorCode(h.core.page);
+    expect(h.core.page.store.get().dialog?.title).toBe("Got a creator code?");
   });
 });
 
 describe("after an account call", () => {
   beforeEach(() => {
-    api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [], tokens: 0 } }));
-    api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: false } }));
+    h.api.routes.set("GET /auth/profiles", () => ({ json: { discord: kAccount, profiles: [], tokens: 0 } }));
+    h.api.routes.set("GET /auth/v2/creator-code", () => ({ json: { eligible: false } }));
   });
 
   it("stores the device trust for the account and asks to secure an unprotected account", async () => {
-    await afterAccountCall(core.page, { account: kAccount, device_trust: "trust-1", twofa_enabled: false });
-    expect(JSON.parse(core.page.local.get(kDeviceTrustKey) ?? "null")).toEqual({ owner: 42, token: "trust-1" });
-    expect(core.page.store.get().session).toMatchObject({ signedIn: true, username: "Wren" });
-    const dialog = core.page.store.get().dialog;
+    await afterAccountCall(h.core.page, { account: kAccount, device_trust: "trust-1", twofa_enabled: false });
+    expect(JSON.parse(h.core.page.local.get(kDeviceTrustKey) ?? "null")).toEqual({ owner: 42, token: "trust-1" });
+    expect(h.core.page.store.get().session).toMatchObject({ signedIn: true, username: "Wren" });
+    const dialog = h.core.page.store.get().dialog;
     expect(dialog?.title).toBe("Secure your account");
     dialog?.onConfirm?.("", null);
-    expect(core.page.store.get().route).toBe("/settings");
+    expect(h.core.page.store.get().route).toBe("/settings");
   });
 
   it("goes on to the game when two-factor is already on", async () => {
-    await afterAccountCall(core.page, { account: kAccount, twofa_enabled: true });
-    expect(core.page.store.get().dialog).toBeNull();
+    await afterAccountCall(h.core.page, { account: kAccount, twofa_enabled: true });
+    expect(h.core.page.store.get().dialog).toBeNull();
   });
 
   it("does nothing without an account in the answer", async () => {
-    await afterAccountCall(core.page, { twofa_required: true });
-    expect(called(core, "session_get")).toHaveLength(0);
-    expect(api.hits).toHaveLength(0);
+    await afterAccountCall(h.core.page, { twofa_required: true });
+    expect(called(h.core, "session_get")).toHaveLength(0);
+    expect(h.api.hits).toHaveLength(0);
   });
 });
 
 describe("signing out", () => {
   it("forgets the account and goes home", async () => {
-    core.page.store.update({ account: { ...kAccount }, profiles: [character("ash")], profile: "ash", tokens: 5, paidTokens: 1, store: currentStore({}), myShop: { endsAt: null, cards: [] }, route: "/store/tokens" });
-    await signOut(core.page);
-    const s = core.page.store.get();
+    h.core.page.store.update({ account: { ...kAccount }, profiles: [character("ash")], profile: "ash", tokens: 5, paidTokens: 1, store: currentStore({}), myShop: { endsAt: null, cards: [] }, route: "/store/tokens" });
+    await signOut(h.core.page);
+    const s = h.core.page.store.get();
     expect([s.session.signedIn, s.account, s.profiles, s.profile, s.tokens, s.paidTokens, s.store, s.myShop, s.route]).toEqual([
       false, null, [], null, null, null, null, null, "/home",
     ]);
-    expect(called(core, "sign_out")).toHaveLength(1);
+    expect(called(h.core, "sign_out")).toHaveLength(1);
   });
 });

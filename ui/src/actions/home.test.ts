@@ -1,29 +1,15 @@
 // Loading the home record and content pages, on a launcher host whose API calls
 // reach a real HTTP server on 127.0.0.1.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { kEmptyHome } from "../api/contentCalls";
-import { corePage, startApi, type Api, type Core } from "../testing/testCore";
+import { pageHarness } from "../testing/testCore";
 import { loadContentPage } from "./content";
 import { loadHome } from "./home";
 
-let api: Api;
-let core: Core;
+const h = pageHarness();
 
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
-beforeEach(() => {
-  api.routes.clear();
-  api.hits.length = 0;
-  core = corePage(api);
-});
-afterEach(() => core.page.dispose());
-
-const home = () => core.page.store.get().home;
-const asked = () => api.hits.map((h) => h.path);
+const home = () => h.core.page.store.get().home;
+const asked = () => h.api.hits.map((h) => h.path);
 const kNews = [
   { id: 12, title: "Frostfall", body: "Snow.", timestamp: "2026-12-13T18:00:00Z", image_url: "https://cdn.test/12.png", author: "Maren" },
   { id: 11, title: "Bows", body: "Rimewood.", timestamp: "2026-12-11T18:00:00Z" },
@@ -31,7 +17,7 @@ const kNews = [
 
 describe("the home record", () => {
   it("comes from the server's home when it has one", async () => {
-    api.routes.set("GET /launcher/v2/home", () => ({
+    h.api.routes.set("GET /launcher/v2/home", () => ({
       json: {
         event: { title: "Frostfall", subtitle: "Hunt", news_id: 12, link_label: "Read the story" },
         sale: { text: "Sale", ends_at: "2026-12-20T00:00:00Z", link: "launcher://store" },
@@ -39,7 +25,7 @@ describe("the home record", () => {
         news: kNews,
       },
     }));
-    await loadHome(core.page);
+    await loadHome(h.core.page);
     expect(asked()).toEqual(["/launcher/v2/home"]);
     expect(home()?.event).toEqual({ label: "", title: "Frostfall", subtitle: "Hunt", imageUrl: null, link: "launcher://news/12", linkLabel: "Read the story" });
     expect(home()?.sale).toEqual({ text: "Sale", endsAt: "2026-12-20T00:00:00Z", link: "launcher://store" });
@@ -53,14 +39,14 @@ describe("the home record", () => {
 
   it("features token packs instead when the server says so, leaving out test packs", async () => {
     const pack = (id: number, tag: string | null) => ({ id, tokens: 500 * id, price_cents: 499 * id, tag });
-    api.routes.set("GET /launcher/v2/home", () => ({
+    h.api.routes.set("GET /launcher/v2/home", () => ({
       json: {
         featured_source: "token_packs",
         featured_packs: { payments: true, packs: [pack(1, "test"), pack(2, "Best value"), pack(3, "Test "), pack(4, null), pack(5, "TEST"), pack(6, null), pack(7, null)] },
         featured: [{ product: { id: "dagger" } }],
       },
     }));
-    await loadHome(core.page);
+    await loadHome(h.core.page);
     expect(home()?.featuredPacks?.payments).toBe(true);
     expect(home()?.featuredPacks?.packs.map((p) => [p.id, p.tag, p.price])).toEqual([
       ["2", "Best value", "€9.98"],
@@ -74,8 +60,8 @@ describe("the home record", () => {
     ["an empty pack list", { featured_source: "token_packs", featured_packs: { packs: [] } }],
     ["only test packs", { featured_source: "token_packs", featured_packs: { packs: [{ id: 1, tag: "test" }] } }],
   ])("features products with %s", async (_name, json) => {
-    api.routes.set("GET /launcher/v2/home", () => ({ json }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/v2/home", () => ({ json }));
+    await loadHome(h.core.page);
     expect(home()?.featuredPacks).toBeNull();
   });
 
@@ -84,10 +70,10 @@ describe("the home record", () => {
     ["405", { status: 405, json: { error: "No." } }],
     ["400 that is not JSON", { status: 400, text: "Bad Request" }],
   ])("without the server's home (%s), is built from the news and the featured item", async (_name, answer) => {
-    api.routes.set("GET /launcher/v2/home", () => answer);
-    api.routes.set("GET /launcher/news", () => ({ json: { news: kNews } }));
-    api.routes.set("GET /launcher/featured", () => ({ json: { featured: { id: 12, title: "Frostfall", image_url: "https://cdn.test/12.png" } } }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/v2/home", () => answer);
+    h.api.routes.set("GET /launcher/news", () => ({ json: { news: kNews } }));
+    h.api.routes.set("GET /launcher/featured", () => ({ json: { featured: { id: 12, title: "Frostfall", image_url: "https://cdn.test/12.png" } } }));
+    await loadHome(h.core.page);
     expect(asked().sort()).toEqual(["/launcher/featured", "/launcher/news", "/launcher/v2/home"]);
     expect(home()).toEqual({
       event: { label: "News", title: "Frostfall", subtitle: "Frostfall", imageUrl: "https://cdn.test/12.png", link: "launcher://news/12", linkLabel: "Read more" },
@@ -99,44 +85,44 @@ describe("the home record", () => {
   });
 
   it("built from the news, a failure of either call counts as empty", async () => {
-    api.routes.set("GET /launcher/news", () => ({ status: 500, json: { error: "Down." } }));
-    api.routes.set("GET /launcher/featured", () => ({ json: { featured: { title: "Undated" } } }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/news", () => ({ status: 500, json: { error: "Down." } }));
+    h.api.routes.set("GET /launcher/featured", () => ({ json: { featured: { title: "Undated" } } }));
+    await loadHome(h.core.page);
     expect(home()?.news).toEqual([]);
     expect(home()?.event?.link).toBe("launcher://news");
 
-    api.routes.set("GET /launcher/news", () => ({ json: { news: kNews } }));
-    api.routes.set("GET /launcher/featured", () => ({ status: 500, json: {} }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/news", () => ({ json: { news: kNews } }));
+    h.api.routes.set("GET /launcher/featured", () => ({ status: 500, json: {} }));
+    await loadHome(h.core.page);
     expect(home()?.event).toBeNull();
     expect(home()?.news).toHaveLength(2);
   });
 
   it("keeps the last home when a load fails, and is empty when none was loaded", async () => {
-    api.routes.set("GET /launcher/v2/home", () => ({ status: 500, json: { error: "Busy." } }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/v2/home", () => ({ status: 500, json: { error: "Busy." } }));
+    await loadHome(h.core.page);
     expect(home()).toEqual(kEmptyHome);
     expect(asked()).toEqual(["/launcher/v2/home"]);
 
-    api.routes.set("GET /launcher/v2/home", () => ({ json: { news: kNews } }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/v2/home", () => ({ json: { news: kNews } }));
+    await loadHome(h.core.page);
     const loaded = home();
     expect(loaded?.news).toHaveLength(2);
 
-    api.routes.set("GET /launcher/v2/home", () => ({ status: 502, text: "Bad Gateway" }));
-    await loadHome(core.page);
+    h.api.routes.set("GET /launcher/v2/home", () => ({ status: 502, text: "Bad Gateway" }));
+    await loadHome(h.core.page);
     expect(home()).toBe(loaded);
   });
 });
 
 describe("content pages", () => {
   it("keeps each slug's last answer: the page, no such page, or the failure", async () => {
-    api.routes.set("GET /launcher/v2/pages/rules", () => ({ json: { slug: "rules", title: "Rules", content: { schema: 1, rows: [{ id: "r" }] } } }));
-    api.routes.set("GET /launcher/v2/pages/fair%20play", () => ({ status: 500, json: { error: "The page store is down." } }));
-    await loadContentPage(core.page, "rules");
-    await loadContentPage(core.page, "gone");
-    await loadContentPage(core.page, "fair play");
-    expect(core.page.store.get().pages).toEqual({
+    h.api.routes.set("GET /launcher/v2/pages/rules", () => ({ json: { slug: "rules", title: "Rules", content: { schema: 1, rows: [{ id: "r" }] } } }));
+    h.api.routes.set("GET /launcher/v2/pages/fair%20play", () => ({ status: 500, json: { error: "The page store is down." } }));
+    await loadContentPage(h.core.page, "rules");
+    await loadContentPage(h.core.page, "gone");
+    await loadContentPage(h.core.page, "fair play");
+    expect(h.core.page.store.get().pages).toEqual({
       rules: { page: { slug: "rules", title: "Rules", rows: [{ id: "r" }], publishedAt: null } },
       gone: { missing: true },
       "fair play": { failed: "The page store is down." },
@@ -144,12 +130,12 @@ describe("content pages", () => {
   });
 
   it("reads a page with no content as one without rows", async () => {
-    api.routes.set("GET /launcher/v2/pages/empty", () => ({ json: { title: 7, content: "none" } }));
-    expect(await loadContentPage(core.page, "empty")).toEqual({ page: { slug: "empty", title: "", rows: [], publishedAt: null } });
+    h.api.routes.set("GET /launcher/v2/pages/empty", () => ({ json: { title: 7, content: "none" } }));
+    expect(await loadContentPage(h.core.page, "empty")).toEqual({ page: { slug: "empty", title: "", rows: [], publishedAt: null } });
   });
 
   it("counts only a 404 as no page: a 405 is a failure", async () => {
-    api.routes.set("GET /launcher/v2/pages/x", () => ({ status: 405, text: "Method Not Allowed" }));
-    expect(await loadContentPage(core.page, "x")).toEqual({ failed: "The server returned 405." });
+    h.api.routes.set("GET /launcher/v2/pages/x", () => ({ status: 405, text: "Method Not Allowed" }));
+    expect(await loadContentPage(h.core.page, "x")).toEqual({ failed: "The server returned 405." });
   });
 });

@@ -1,15 +1,14 @@
 // The launcher's own update from the page: one install at a time, whoever starts it.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import type { LauncherUpdateCheck } from "../contract";
-import { called, corePage, kUpToDate, startApi, type Api, type Core } from "../testing/testCore";
+import { called, kUpToDate, pageHarness } from "../testing/testCore";
 import { until } from "../testing/until";
 import { checkLauncher, installLauncherUpdate, kAlreadyInstalling, offersLauncherInstall } from "./launcherUpdate";
 
-let api: Api;
-let core: Core;
+const h = pageHarness();
 const kOffer: LauncherUpdateCheck = { current: "2.0.0", available: true, version: "2.1.0" };
-const installs = () => called(core, "launcher_update_install").length;
-const offered = () => offersLauncherInstall(core.page.store.get());
+const installs = () => called(h.core, "launcher_update_install").length;
+const offered = () => offersLauncherInstall(h.core.page.store.get());
 
 // A command the test answers when it wants: `finish` with an answer, or `fail` with a sentence.
 function held<T>() {
@@ -22,17 +21,9 @@ function held<T>() {
   };
 }
 
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
 beforeEach(() => {
-  core = corePage(api);
-  core.answers["launcher_update_check"] = () => ({ ...kOffer });
+  h.core.answers["launcher_update_check"] = () => ({ ...kOffer });
 });
-afterEach(() => core.page.dispose());
 
 describe("the launcher update check", () => {
   it.each([
@@ -40,12 +31,12 @@ describe("the launcher update check", () => {
     ["only stores the answer on the timed check", false, false, 0],
     ["waits while the game runs", true, true, 0],
   ])("%s", async (_name, install, running, expected) => {
-    core.answers["launcher_update_install"] = () => new Promise(() => {});
-    core.page.store.update({ client: { ...kUpToDate, running } });
-    const checked = checkLauncher(core.page, install);
+    h.core.answers["launcher_update_install"] = () => new Promise(() => {});
+    h.core.page.store.update({ client: { ...kUpToDate, running } });
+    const checked = checkLauncher(h.core.page, install);
     if (expected) await until(() => installs() === 1, "the install");
     else await checked;
-    const s = core.page.store.get();
+    const s = h.core.page.store.get();
     expect(s.launcherUpdate?.version).toBe("2.1.0");
     expect(installs()).toBe(expected);
     expect(s.launcherUpdating?.message ?? null).toBe(expected ? "Downloading the new launcher" : null);
@@ -54,44 +45,44 @@ describe("the launcher update check", () => {
   });
 
   it("asks whether the game runs when the client state is not known yet, and then offers the update", async () => {
-    core.answers["client_state"] = () => ({ ...kUpToDate, running: true });
-    core.page.store.update({ client: null });
-    await checkLauncher(core.page, true);
+    h.core.answers["client_state"] = () => ({ ...kUpToDate, running: true });
+    h.core.page.store.update({ client: null });
+    await checkLauncher(h.core.page, true);
     expect(installs()).toBe(0);
     expect(offered()).toBe(true);
   });
 
   it("counts as installing while it asks whether the game runs, so the header hides the button", async () => {
     const state = held<typeof kUpToDate>();
-    core.answers["client_state"] = state.answer;
-    core.answers["launcher_update_install"] = () => new Promise(() => {});
-    core.page.store.update({ client: null });
-    void checkLauncher(core.page, true);
+    h.core.answers["client_state"] = state.answer;
+    h.core.answers["launcher_update_install"] = () => new Promise(() => {});
+    h.core.page.store.update({ client: null });
+    void checkLauncher(h.core.page, true);
     await until(() => state.waiting() === 1, "the client state question");
-    expect(core.page.store.get().launcherUpdate?.available).toBe(true);
+    expect(h.core.page.store.get().launcherUpdate?.available).toBe(true);
     expect(offered()).toBe(false);
     // A click that still gets through is told, and starts nothing.
-    await installLauncherUpdate(core.page);
-    expect(core.page.store.get().toast?.text).toBe(kAlreadyInstalling);
+    await installLauncherUpdate(h.core.page);
+    expect(h.core.page.store.get().toast?.text).toBe(kAlreadyInstalling);
     state.finish({ ...kUpToDate });
     await until(() => installs() === 1, "the page's own install");
     expect(installs()).toBe(1);
   });
 
   it("a failed install clears the overlay, says why, and offers the update again", async () => {
-    core.answers["launcher_update_install"] = () => {
+    h.core.answers["launcher_update_install"] = () => {
       throw "The signature does not match.";
     };
-    await checkLauncher(core.page, true);
-    const s = core.page.store.get();
+    await checkLauncher(h.core.page, true);
+    const s = h.core.page.store.get();
     expect([s.launcherUpdating, s.launcherInstalling, s.toast?.text]).toEqual([null, false, "Launcher update failed: The signature does not match."]);
     expect(offered()).toBe(true);
   });
 
   it("a check while an install runs starts no second one", async () => {
-    core.answers["launcher_update_install"] = () => new Promise(() => {});
-    void installLauncherUpdate(core.page);
-    await checkLauncher(core.page, true);
+    h.core.answers["launcher_update_install"] = () => new Promise(() => {});
+    void installLauncherUpdate(h.core.page);
+    await checkLauncher(h.core.page, true);
     expect(installs()).toBe(1);
   });
 });
@@ -99,18 +90,18 @@ describe("the launcher update check", () => {
 describe("the player's install", () => {
   it("a second click while one installs says so and starts nothing", async () => {
     const install = held<null>();
-    core.answers["launcher_update_install"] = install.answer;
-    core.page.store.update({ launcherUpdate: { ...kOffer } });
-    void installLauncherUpdate(core.page);
+    h.core.answers["launcher_update_install"] = install.answer;
+    h.core.page.store.update({ launcherUpdate: { ...kOffer } });
+    void installLauncherUpdate(h.core.page);
     expect(offered()).toBe(false);
-    await installLauncherUpdate(core.page);
-    expect(core.page.store.get().toast?.text).toBe(kAlreadyInstalling);
+    await installLauncherUpdate(h.core.page);
+    expect(h.core.page.store.get().toast?.text).toBe(kAlreadyInstalling);
     expect(installs()).toBe(1);
     // Once that one failed, a click installs again.
     install.fail("The download was cut off.");
-    await until(() => !core.page.store.get().launcherInstalling, "the failure");
-    expect(core.page.store.get().toast?.text).toBe("Launcher update failed: The download was cut off.");
-    void installLauncherUpdate(core.page);
+    await until(() => !h.core.page.store.get().launcherInstalling, "the failure");
+    expect(h.core.page.store.get().toast?.text).toBe("Launcher update failed: The download was cut off.");
+    void installLauncherUpdate(h.core.page);
     expect(installs()).toBe(2);
   });
 });

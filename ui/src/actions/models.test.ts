@@ -1,31 +1,22 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import type { MockFlag } from "../contract";
 import { cube, hsl, modelJson } from "../gfx/testModels";
-import { corePage, startApi, type Api, type Core } from "../testing/testCore";
+import { pageHarness } from "../testing/testCore";
 import { itemIcon, itemTurntable, loadModel, startGfx, type ModelRequest } from "./models";
 
 // A cube with the icon parameters of a small item: it fills the middle of the picture.
 const kCubeItem = modelJson({ ...cube(40, hsl(10, 6, 90)), icon: { xan2d: 100, yan2d: 200, zan2d: 0, zoom2d: 2400, xof2d: 0, yof2d: 0 } });
 
-let api: Api;
-let core: Core;
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(() => api.close());
+const h = pageHarness();
 beforeEach(() => {
-  api.routes.clear();
-  api.hits.length = 0;
-  core = corePage(api);
-  api.routes.set("GET /launcher/v2/model/item/4151", () => ({ json: kCubeItem }));
-  api.routes.set("GET /launcher/v2/model/npc/9001", () => ({ json: { ...kCubeItem, kind: "npc" } }));
-  api.routes.set("GET /auth/v2/model/character/Wren%20Ash", () => ({ json: { ...kCubeItem, kind: "character" } }));
-  api.routes.set("GET /launcher/v2/model/podium/1?board=overall&game_mode=0", () => ({ json: { ...kCubeItem, kind: "podium" } }));
+  h.api.routes.set("GET /launcher/v2/model/item/4151", () => ({ json: kCubeItem }));
+  h.api.routes.set("GET /launcher/v2/model/npc/9001", () => ({ json: { ...kCubeItem, kind: "npc" } }));
+  h.api.routes.set("GET /auth/v2/model/character/Wren%20Ash", () => ({ json: { ...kCubeItem, kind: "character" } }));
+  h.api.routes.set("GET /launcher/v2/model/podium/1?board=overall&game_mode=0", () => ({ json: { ...kCubeItem, kind: "podium" } }));
 });
-afterEach(() => core.page.dispose());
 
-const paths = () => api.hits.map((h) => h.path);
-const kinds = async (requests: ModelRequest[]) => Promise.all(requests.map(async (r) => (await loadModel(core.page, r))?.kind ?? null));
+const paths = () => h.api.hits.map((h) => h.path);
+const kinds = async (requests: ModelRequest[]) => Promise.all(requests.map(async (r) => (await loadModel(h.core.page, r))?.kind ?? null));
 const kEveryKind: ModelRequest[] = [{ kind: "item", id: 4151 }, { kind: "npc", id: 9001 }, { character: "Wren Ash" }, { podium: 1, query: { board: "overall", gameMode: 0, xpMode: -1 } }];
 
 describe("the page's models", () => {
@@ -34,30 +25,30 @@ describe("the page's models", () => {
     ["item and npc models from the server under the account mock, no character or podium", "auth", ["item", "npc", null, null], 2],
     ["nothing under full mock, and the server is not asked", true, [null, null, null, null], 0],
   ])("%s", async (_name, mock, expected, asked) => {
-    startGfx(core.page, mock);
+    startGfx(h.core.page, mock);
     expect(await kinds(kEveryKind)).toEqual(expected);
-    expect(api.hits).toHaveLength(asked);
+    expect(h.api.hits).toHaveLength(asked);
   });
 
   it("answers no model for a server without the endpoint, and fails on a refused format", async () => {
-    startGfx(core.page, false);
-    expect(await loadModel(core.page, { kind: "item", id: 1 })).toBeNull();
-    api.routes.set("GET /launcher/v2/model/item/2", () => ({ json: { ...kCubeItem, format: 2 } }));
-    await expect(loadModel(core.page, { kind: "item", id: 2 })).rejects.toThrow("unsupported model format 2");
+    startGfx(h.core.page, false);
+    expect(await loadModel(h.core.page, { kind: "item", id: 1 })).toBeNull();
+    h.api.routes.set("GET /launcher/v2/model/item/2", () => ({ json: { ...kCubeItem, format: 2 } }));
+    await expect(loadModel(h.core.page, { kind: "item", id: 2 })).rejects.toThrow("unsupported model format 2");
   });
 
   it("is made once for the page: views of one character share one call", async () => {
-    const first = startGfx(core.page, false);
-    expect(startGfx(core.page, true)).toBe(first);
-    await Promise.all([loadModel(core.page, { character: "Wren Ash" }), loadModel(core.page, { character: "Wren Ash" })]);
-    await loadModel(core.page, { character: "Wren Ash" });
+    const first = startGfx(h.core.page, false);
+    expect(startGfx(h.core.page, true)).toBe(first);
+    await Promise.all([loadModel(h.core.page, { character: "Wren Ash" }), loadModel(h.core.page, { character: "Wren Ash" })]);
+    await loadModel(h.core.page, { character: "Wren Ash" });
     expect(paths()).toEqual(["/auth/v2/model/character/Wren%20Ash"]);
   });
 
   it("has nothing to show before start-up made it", async () => {
-    expect(await loadModel(core.page, { kind: "item", id: 4151 })).toBeNull();
-    expect(await itemIcon(core.page, 4151, true)).toBeNull();
-    expect(api.hits).toHaveLength(0);
+    expect(await loadModel(h.core.page, { kind: "item", id: 4151 })).toBeNull();
+    expect(await itemIcon(h.core.page, 4151, true)).toBeNull();
+    expect(h.api.hits).toHaveLength(0);
   });
 });
 
@@ -69,29 +60,29 @@ describe("item icons and turntables", () => {
   };
 
   it("draws an item's icon, doubled, whole or cropped, each asked of the server once", async () => {
-    startGfx(core.page, false);
-    const whole = await itemIcon(core.page, 4151, false);
-    const cropped = await itemIcon(core.page, 4151, true);
-    expect(await itemIcon(core.page, 4151, true)).toBe(cropped);
+    startGfx(h.core.page, false);
+    const whole = await itemIcon(h.core.page, 4151, false);
+    const cropped = await itemIcon(h.core.page, 4151, true);
+    expect(await itemIcon(h.core.page, 4151, true)).toBe(cropped);
     expect(await pngSize(whole!)).toEqual([72, 64]);
-    const [w, h] = await pngSize(cropped!);
-    expect(w < 72 && h < 64 && w % 2 === 0 && h % 2 === 0).toBe(true);
+    const [width, height] = await pngSize(cropped!);
+    expect(width! < 72 && height! < 64 && width! % 2 === 0 && height! % 2 === 0).toBe(true);
     // The model is asked once per cropping; the absence of an icon is remembered too.
-    expect(await itemIcon(core.page, 7, true)).toBeNull();
-    expect(await itemIcon(core.page, 7, true)).toBeNull();
+    expect(await itemIcon(h.core.page, 7, true)).toBeNull();
+    expect(await itemIcon(h.core.page, 7, true)).toBeNull();
     expect(paths().filter((p) => p.endsWith("/7"))).toHaveLength(1);
   });
 
   it("makes no turntable without 3D support, and asks nothing for it", async () => {
-    startGfx(core.page, false, { webGl: () => false });
-    expect(await itemTurntable(core.page, 4151)).toBeNull();
-    expect(api.hits).toHaveLength(0);
+    startGfx(h.core.page, false, { webGl: () => false });
+    expect(await itemTurntable(h.core.page, 4151)).toBeNull();
+    expect(h.api.hits).toHaveLength(0);
   });
 
   it("draws no more icons once the page is gone", async () => {
-    startGfx(core.page, false);
-    core.page.dispose();
-    expect(await itemIcon(core.page, 4151, true)).toBeNull();
-    expect(api.hits).toHaveLength(0);
+    startGfx(h.core.page, false);
+    h.core.page.dispose();
+    expect(await itemIcon(h.core.page, 4151, true)).toBeNull();
+    expect(h.api.hits).toHaveLength(0);
   });
 });

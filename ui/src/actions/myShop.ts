@@ -26,6 +26,28 @@ export async function loadMyShop(page: Page, force: boolean): Promise<void> {
   }
 }
 
+/** Resolves once no load of the shop is under way. */
+function loadSettled(page: Page): Promise<void> {
+  return new Promise((resolve) => {
+    if (page.store.get().myShopLoad !== "loading") return resolve();
+    const stop = page.store.subscribe((s) => {
+      if (s.myShopLoad === "loading") return;
+      stop();
+      resolve();
+    });
+  });
+}
+
+/**
+ * The screen's load on every visit. A load already under way (the header's, drawn with
+ * the screen) serves the visit: the answer it brings is as fresh, and the server is asked
+ * once. Actions that change the shop force a load of their own instead.
+ */
+export async function loadMyShopForVisit(page: Page): Promise<void> {
+  if (page.store.get().myShopLoad === "loading") return loadSettled(page);
+  return loadMyShop(page, true);
+}
+
 export async function loadReroll(page: Page): Promise<void> {
   try {
     page.store.update({ myShopReroll: await myShopReroll(page.api) });

@@ -10,7 +10,6 @@ import { ContentPageScreen } from "../screens/content/ContentPageScreen";
 import { LazyWikiScreen } from "../screens/wiki/LazyWikiScreen";
 import { MarketScreen } from "../screens/market/MarketScreen";
 import { VoteScreen } from "../screens/vote/VoteScreen";
-import { Placeholder } from "../screens/Placeholder";
 import { SignInScreen } from "../screens/signin/SignInScreen";
 import { SettingsScreen } from "../screens/settings/SettingsScreen";
 import { StoreScreen } from "../screens/store/StoreScreen";
@@ -20,42 +19,40 @@ import { TokensScreen } from "../screens/tokens/TokensScreen";
 import { LazyMyShopScreen } from "../screens/myshop/LazyMyShopScreen";
 import { BondsScreen } from "../screens/bonds/BondsScreen";
 import { PurchaseBanner } from "../screens/purchase/PurchaseBanner";
-import { screenFor, type ScreenId } from "../shell/routes";
+import { screenFor } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
 import "./App.css";
 
-const kScreenTitles: Record<ScreenId, string> = {
-  home: "Home",
-  store: "Store",
-  tokens: "Tokens",
-  bonds: "Bonds",
-  myShop: "My Shop",
-  news: "News",
-  market: "Market",
-  settings: "Settings",
-  wiki: "Wiki",
-  page: "Page",
-  hiscores: "Hiscores",
-  vote: "Vote",
-  friends: "Friends",
-};
-
 function Main({ route }: { route: string }) {
   const screen = screenFor(route);
-  if (screen.id === "home") return <HomeScreen />;
-  if (screen.id === "settings") return <SettingsScreen />;
-  if (screen.id === "store") return <StoreScreen />;
-  if (screen.id === "tokens") return <TokensScreen />;
-  if (screen.id === "myShop") return <LazyMyShopScreen />;
-  if (screen.id === "bonds") return <BondsScreen />;
-  if (screen.id === "hiscores") return <HiscoresScreen />;
-  if (screen.id === "friends") return <FriendsScreen />;
-  if (screen.id === "news") return <NewsScreen />;
-  if (screen.id === "page" && screen.slug !== undefined) return <ContentPageScreen slug={screen.slug} />;
-  if (screen.id === "wiki" && screen.slug !== undefined) return <LazyWikiScreen slug={screen.slug} section={screen.section} />;
-  if (screen.id === "market") return <MarketScreen />;
-  if (screen.id === "vote") return <VoteScreen />;
-  return <Placeholder title={kScreenTitles[screen.id]} />;
+  switch (screen.id) {
+    case "home":
+      return <HomeScreen />;
+    case "settings":
+      return <SettingsScreen />;
+    case "store":
+      return <StoreScreen />;
+    case "tokens":
+      return <TokensScreen />;
+    case "myShop":
+      return <LazyMyShopScreen />;
+    case "bonds":
+      return <BondsScreen />;
+    case "hiscores":
+      return <HiscoresScreen />;
+    case "friends":
+      return <FriendsScreen />;
+    case "news":
+      return <NewsScreen />;
+    case "page":
+      return <ContentPageScreen slug={screen.slug ?? ""} />;
+    case "wiki":
+      return <LazyWikiScreen slug={screen.slug ?? "wiki"} section={screen.section} />;
+    case "market":
+      return <MarketScreen />;
+    case "vote":
+      return <VoteScreen />;
+  }
 }
 
 function Body() {

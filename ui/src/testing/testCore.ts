@@ -1,13 +1,15 @@
 // For page tests: a launcher host whose core answers from a script, with the
 // API calls going to a real HTTP server on 127.0.0.1 that the test starts.
 import { createServer, request, type IncomingMessage, type Server } from "node:http";
-import { render } from "preact";
+import { createElement, render, type VNode } from "preact";
+import { act } from "preact/test-utils";
 import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import type { AddressInfo } from "node:net";
 import type { ClientState } from "../contract";
 import { typedShell, type ShellBridge } from "../host/bridge";
 import { createLauncherHost } from "../host/launcherHost";
 import { createPage, type Page } from "../shell/page";
+import { PageContext } from "../shell/usePage";
 import { safeStore, type KeyStore } from "../host/storage";
 import { until } from "./until";
 
@@ -159,19 +161,28 @@ export function corePage(api: Api): Core {
 
 export const called = (core: Core, command: string) => core.calls.filter((c) => c.command === command);
 
-export interface Harness {
+export interface PageHarness {
   api: Api;
   core: Core;
+}
+
+export interface Harness extends PageHarness {
   root: HTMLElement;
+  /** Renders a view on the test's page into `root`, its first effects run. */
+  mount(view: VNode): Promise<void>;
+  /** The text drawn so far. */
+  text(): string;
+  /** Waits until the text holds `what`, then until the page asks nothing more. */
+  shown(what: string): Promise<void>;
 }
 
 /**
- * The hooks of a component test file: one API server for the file and, before each
- * test, that server cleared, a fresh page over it and an empty element in the document
- * to render into (unmounted and removed after the test).
+ * The hooks of a test file of the page's actions: one API server for the file and, before
+ * each test, that server cleared and a fresh page over it (disposed after the test). A
+ * file's own `beforeEach` runs after these, on the fresh page.
  */
-export function componentHarness(): Harness {
-  const h = {} as Harness;
+export function pageHarness(): PageHarness {
+  const h = {} as PageHarness;
   beforeAll(async () => {
     h.api = await startApi();
   });
@@ -182,13 +193,33 @@ export function componentHarness(): Harness {
     h.api.routes.clear();
     h.api.hits.length = 0;
     h.core = corePage(h.api);
+  });
+  afterEach(() => {
+    h.core.page.dispose();
+  });
+  return h;
+}
+
+/** `pageHarness` with an empty element in the document to render into (unmounted and removed after each test). */
+export function componentHarness(): Harness {
+  const h = pageHarness() as Harness;
+  h.mount = async (view) => {
+    await act(async () => {
+      render(createElement(PageContext.Provider, { value: h.core.page }, view), h.root);
+    });
+  };
+  h.text = () => h.root.textContent ?? "";
+  h.shown = async (what) => {
+    await until(() => h.text().includes(what), what);
+    await act(() => h.core.settled());
+  };
+  beforeEach(() => {
     h.root = document.createElement("div");
     document.body.appendChild(h.root);
   });
   afterEach(() => {
     render(null, h.root);
     h.root.remove();
-    h.core.page.dispose();
   });
   return h;
 }

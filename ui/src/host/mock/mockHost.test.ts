@@ -1,44 +1,34 @@
 // Mock mode as a host over the real one: what it answers itself and what it leaves to the real host.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MockFlag, ProgressEvent } from "../../contract";
 import { createApiClient } from "../../api/client";
 import { twofaConfirm, twofaDeviceTrusted, twofaDisable, twofaForgetDevices, twofaStatus } from "../../api/accountCalls";
-import { called, corePage, startApi, type Api, type Core } from "../../testing/testCore";
+import { called, pageHarness } from "../../testing/testCore";
 import { withMock } from "./mockHost";
 
-let api: Api;
-let core: Core;
-const serverPaths = () => called(core, "api_request").map((c) => `${c.args["method"]} ${c.args["path"]}`);
+const h = pageHarness();
+const serverPaths = () => called(h.core, "api_request").map((c) => `${c.args["method"]} ${c.args["path"]}`);
 
-beforeAll(async () => {
-  api = await startApi();
-});
-afterAll(async () => {
-  await api.close();
-});
 beforeEach(() => {
-  api.routes.clear();
-  api.routes.set("GET /launcher/status", () => ({ json: { players: 5 } }));
-  api.routes.set("GET /launcher/v2/ui", () => ({ json: { nav: [], strings: {} } }));
-  api.routes.set("GET /auth/v2/wallet", () => ({ json: { tokens: 7 } }));
-  api.routes.set("GET /auth/profiles", () => ({ json: { profiles: [] } }));
-  core = corePage(api);
+  h.api.routes.set("GET /launcher/status", () => ({ json: { players: 5 } }));
+  h.api.routes.set("GET /launcher/v2/ui", () => ({ json: { nav: [], strings: {} } }));
+  h.api.routes.set("GET /auth/v2/wallet", () => ({ json: { tokens: 7 } }));
+  h.api.routes.set("GET /auth/profiles", () => ({ json: { profiles: [] } }));
 });
 afterEach(() => {
   vi.useRealTimers();
-  core.page.dispose();
 });
 
 describe("mock host", () => {
   it("is the real host itself without a mock flag", () => {
-    expect(withMock(core.page.host, false, "")).toBe(core.page.host);
+    expect(withMock(h.core.page.host, false, "")).toBe(h.core.page.host);
   });
 
   it.each([
     ["auth", ["GET /launcher/status", "GET /launcher/v2/ui"], 1284],
     [true, [], 1284],
   ] as const)("mock %s reaches the server only for %o", async (flag, reached, players) => {
-    const client = createApiClient(withMock(core.page.host, flag, "").http);
+    const client = createApiClient(withMock(h.core.page.host, flag, "").http);
     const world = await client.status();
     const ui = await client.ui();
     const wallet = await client.wallet();
@@ -50,14 +40,14 @@ describe("mock host", () => {
   });
 
   it("under full mock an uncanned call is a feature the server lacks, never a request", async () => {
-    const client = createApiClient(withMock(core.page.host, true, "").http);
+    const client = createApiClient(withMock(h.core.page.host, true, "").http);
     await expect(client.req("GET", "/store/catalogue")).rejects.toMatchObject({ status: 404, notJson: true });
     expect(serverPaths()).toEqual([]);
   });
 
   it("starts signed out with ?signedout, signs in by itself, and out through the real host", async () => {
     vi.useFakeTimers();
-    const host = withMock(core.page.host, true, "?signedout");
+    const host = withMock(h.core.page.host, true, "?signedout");
     expect((await host.session()).signedIn).toBe(false);
     const signingIn = host.signIn(() => {});
     await vi.advanceTimersByTimeAsync(600);
@@ -65,21 +55,21 @@ describe("mock host", () => {
     expect(await host.session()).toMatchObject({ signedIn: true, username: "Ashwick" });
     await host.signOut();
     expect((await host.session()).signedIn).toBe(false);
-    expect(called(core, "sign_out")).toHaveLength(1);
-    expect(called(core, "session_get")).toHaveLength(0);
+    expect(called(h.core, "sign_out")).toHaveLength(1);
+    expect(called(h.core, "session_get")).toHaveLength(0);
   });
 
   it("an account call goes to the real host and signs the mock in", async () => {
-    core.answers["account_auth"] = () => ({ account: { id: 9, username: "Tess", avatar_url: null } });
-    const host = withMock(core.page.host, "auth", "?signedout");
+    h.core.answers["account_auth"] = () => ({ account: { id: 9, username: "Tess", avatar_url: null } });
+    const host = withMock(h.core.page.host, "auth", "?signedout");
     const answer = await host.accountAuth("sign-in", { username: "Tess", password: "lantern-hollow", label: "Linux, desktop launcher", via: "launcher" });
     expect(answer.account?.username).toBe("Tess");
     expect((await host.session()).signedIn).toBe(true);
   });
 
-  it("plays by showing eleven download steps and never asks the core to play", async () => {
+  it("plays by showing eleven download steps and never asks the h.core to play", async () => {
     vi.useFakeTimers();
-    const host = withMock(core.page.host, "auth", "");
+    const host = withMock(h.core.page.host, "auth", "");
     const seen: ProgressEvent[] = [];
     const stop = host.onProgress((e) => seen.push(e));
     const playing = host.play({ displayName: "Ashwick" });
@@ -87,13 +77,13 @@ describe("mock host", () => {
     await playing;
     stop();
     expect(seen.map((e) => Math.round((e.done / e.total) * 10))).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
-    expect(called(core, "play")).toHaveLength(0);
+    expect(called(h.core, "play")).toHaveLength(0);
   });
 
   it("keeps two-factor answers consistent, and each mock host its own", async () => {
     const flag: MockFlag = "auth";
-    const one = createApiClient(withMock(core.page.host, flag, "").http);
-    const other = createApiClient(withMock(core.page.host, flag, "").http);
+    const one = createApiClient(withMock(h.core.page.host, flag, "").http);
+    const other = createApiClient(withMock(h.core.page.host, flag, "").http);
     const confirmed = await twofaConfirm(one, "123456", true, "Linux, desktop launcher");
     expect(confirmed.backupCodes).toHaveLength(8);
     expect(await twofaStatus(one)).toEqual({ enabled: true, backupCodesLeft: 8, rememberedDevices: 1 });

@@ -8,7 +8,7 @@ import { PaymentBadges } from "../purchase/PaymentBadges";
 import { chosenQuantity, kFirstChoice, QuantityPicker, type QuantityChoice } from "../store/QuantityPicker";
 import { kQuantityPresets } from "../store/quantity";
 import { bondsOrder, bondsTotalLine, tokensPerBond } from "./rules";
-import "../store/store.css";
+import { StoreBackTitle } from "../tokens/StoreBackTitle";
 import "../tokens/tokens.css";
 import "./bonds.css";
 
@@ -29,14 +29,7 @@ export function BondsScreen() {
     <section class="screen bonds">
       <HeaderBar
         account={false}
-        title={
-          <span class="tokens-title">
-            <button class="stone btn tokens-back" onClick={() => page.go("/store")}>
-              {"< Store"}
-            </button>
-            Buy bonds
-          </span>
-        }
+        title={<StoreBackTitle title="Buy bonds" />}
       />
       <div class="bonds-body">
         <div class="bonds-main">

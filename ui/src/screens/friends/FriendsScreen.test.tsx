@@ -2,7 +2,6 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, describe, expect, it } from "vitest";
-import { PageContext } from "../../shell/usePage";
 import { componentHarness } from "../../testing/testCore";
 import { until } from "../../testing/until";
 import { FriendsScreen } from "./FriendsScreen";
@@ -33,17 +32,8 @@ function characters(list = [kWrenna, kThistle]) {
   h.api.routes.set("GET /auth/v2/fc/characters", () => ({ json: { community: "Vexmoor", max_length: 80, characters: list } }));
 }
 
-async function mount() {
-  await act(async () => {
-    render(
-      <PageContext.Provider value={h.core.page}>
-        <FriendsScreen />
-      </PageContext.Provider>,
-      h.root,
-    );
-  });
-}
-const text = () => h.root.textContent ?? "";
+const mount = () => h.mount(<FriendsScreen />);
+const text = h.text;
 const shown = (what: string) => until(() => text().includes(what), what);
 const input = () => h.root.querySelector<HTMLInputElement>(".fc-input")!;
 

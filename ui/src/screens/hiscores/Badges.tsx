@@ -1,7 +1,7 @@
 import type { Badged, HiscoresMeta } from "../../api/hiscoresCalls";
 import { GameSprite } from "../../components/GameSprite";
 import { nameAsShown } from "../../shell/names";
-import { badgeIcons, modeParts, prestigeCell } from "./recordRules";
+import { badgeIcons, modeParts, numberText, prestigeCell } from "./recordRules";
 
 /** A name after its staff, game mode and experience mode badges; a click opens it. */
 export function BadgedName({ who, meta, onOpen, class: extra = "" }: { who: Badged; meta: HiscoresMeta | null; onOpen?: () => void; class?: string }) {
@@ -57,5 +57,27 @@ export function ModeLine({
 
 export function PrestigeCell({ value }: { value: number | null }) {
   const cell = prestigeCell(value);
-  return <td class={`hs-num ${cell.colour}`}>{cell.text}</td>;
+  return <td class={`num ${cell.colour}`}>{cell.text}</td>;
+}
+
+/** The headings of a standing in the skills: prestiges, level and XP. */
+export function StandingHeads() {
+  return (
+    <>
+      <th class="num">Prestiges</th>
+      <th class="num">Level</th>
+      <th class="num">XP</th>
+    </>
+  );
+}
+
+/** A standing's cells under `StandingHeads`. */
+export function StandingCells({ of }: { of: { prestiges: number | null; level: number | null | undefined; xp: number | null | undefined } }) {
+  return (
+    <>
+      <PrestigeCell value={of.prestiges} />
+      <td class="num white">{numberText(of.level)}</td>
+      <td class="num white">{numberText(of.xp)}</td>
+    </>
+  );
 }

@@ -2,7 +2,7 @@ import type { GroupRow, HiscoresMeta, PlayerRow } from "../../api/hiscoresCalls"
 import { GameSprite } from "../../components/GameSprite";
 import { nameAsShown } from "../../shell/names";
 import { kGroupIron, kHardcoreGroupIron } from "./boardRules";
-import { BadgedName, ModeLine, PrestigeCell } from "./Badges";
+import { BadgedName, ModeLine, StandingCells, StandingHeads } from "./Badges";
 import { livesText, numberText, rankText } from "./recordRules";
 
 export interface Opens {
@@ -13,27 +13,25 @@ export interface Opens {
 export function PlayersTable({ rows, meta, score, opens }: { rows: PlayerRow[]; meta: HiscoresMeta | null; score: string | null; opens: Opens }) {
   if (rows.length === 0) return <p class="muted hs-empty">Nobody is ranked here yet.</p>;
   return (
-    <table class="hs-table">
+    <table class="game-table hs-table">
       <thead>
         <tr>
-          <th class="hs-num">Rank</th>
+          <th class="num">Rank</th>
           <th>Player</th>
           <th>Mode</th>
           {score === null ? (
             <>
-              <th class="hs-num">Prestiges</th>
-              <th class="hs-num">Level</th>
-              <th class="hs-num">XP</th>
+              <StandingHeads />
             </>
           ) : (
-            <th class="hs-num">{score}</th>
+            <th class="num">{score}</th>
           )}
         </tr>
       </thead>
       <tbody>
         {rows.map((r) => (
           <tr key={`${r.rank}:${r.name}`}>
-            <td class="hs-num yellow">{rankText(r.rank)}</td>
+            <td class="num yellow">{rankText(r.rank)}</td>
             <td class="white">
               <BadgedName who={r} meta={meta} onOpen={() => opens.player(r.name)} />
             </td>
@@ -42,12 +40,10 @@ export function PlayersTable({ rows, meta, score, opens }: { rows: PlayerRow[]; 
             </td>
             {score === null ? (
               <>
-                <PrestigeCell value={r.prestiges} />
-                <td class="hs-num white">{numberText(r.level)}</td>
-                <td class="hs-num white">{numberText(r.xp)}</td>
+                <StandingCells of={r} />
               </>
             ) : (
-              <td class="hs-num white">{numberText(r.score)}</td>
+              <td class="num white">{numberText(r.score)}</td>
             )}
           </tr>
         ))}
@@ -83,21 +79,19 @@ function Members({ row, meta, opens }: { row: GroupRow; meta: HiscoresMeta | nul
 export function GroupsTable({ rows, meta, opens, onGroup }: { rows: GroupRow[]; meta: HiscoresMeta | null; opens: Opens; onGroup: (name: string) => void }) {
   if (rows.length === 0) return <p class="muted hs-empty">No group is ranked here yet.</p>;
   return (
-    <table class="hs-table">
+    <table class="game-table hs-table">
       <thead>
         <tr>
-          <th class="hs-num">Rank</th>
+          <th class="num">Rank</th>
           <th>Group</th>
           <th>Members</th>
-          <th class="hs-num">Prestiges</th>
-          <th class="hs-num">Level</th>
-          <th class="hs-num">XP</th>
+          <StandingHeads />
         </tr>
       </thead>
       <tbody>
         {rows.map((g) => (
           <tr key={`${g.rank}:${g.name}`}>
-            <td class="hs-num yellow">{rankText(g.rank)}</td>
+            <td class="num yellow">{rankText(g.rank)}</td>
             <td class="white hs-group-cell">
               <GroupBadge hardcore={g.hardcore} meta={meta} />
               <button class="link-btn hs-link" onClick={() => onGroup(g.name)}>
@@ -108,9 +102,7 @@ export function GroupsTable({ rows, meta, opens, onGroup }: { rows: GroupRow[]; 
             <td class="hs-members-cell">
               <Members row={g} meta={meta} opens={opens} />
             </td>
-            <PrestigeCell value={g.prestiges} />
-            <td class="hs-num white">{numberText(g.level)}</td>
-            <td class="hs-num white">{numberText(g.xp)}</td>
+            <StandingCells of={g} />
           </tr>
         ))}
       </tbody>

@@ -1,23 +1,21 @@
 import type { GroupRecord, HiscoresMeta } from "../../api/hiscoresCalls";
 import { nameAsShown } from "../../shell/names";
-import { BadgedName, ModeLine, PrestigeCell } from "./Badges";
+import { BadgedName, ModeLine, StandingCells, StandingHeads } from "./Badges";
 import { GroupBadge, type Opens } from "./BoardTables";
 import { SkillTable } from "./RecordTables";
-import { groupRankLine, livesText, numberText, rankText, skillRows } from "./recordRules";
+import { groupRankLine, livesText, rankText, skillRows } from "./recordRules";
 import type { Hiscores } from "./useHiscores";
 
 function Members({ group, meta, opens }: { group: GroupRecord; meta: HiscoresMeta | null; opens: Opens }) {
   if (group.members.length === 0) return <p class="muted hs-empty">No ranked members.</p>;
   return (
-    <table class="hs-table">
+    <table class="game-table hs-table">
       <thead>
         <tr>
           <th>Member</th>
           <th>Mode</th>
-          <th class="hs-num">Rank</th>
-          <th class="hs-num">Prestiges</th>
-          <th class="hs-num">Level</th>
-          <th class="hs-num">XP</th>
+          <th class="num">Rank</th>
+          <StandingHeads />
         </tr>
       </thead>
       <tbody>
@@ -29,10 +27,8 @@ function Members({ group, meta, opens }: { group: GroupRecord; meta: HiscoresMet
             <td class="muted">
               <ModeLine who={{ ...m, group: null, group_rank: null }} meta={meta} onGroup={opens.group} />
             </td>
-            <td class="hs-num yellow">{rankText(m.rank)}</td>
-            <PrestigeCell value={m.prestiges} />
-            <td class="hs-num white">{numberText(m.level)}</td>
-            <td class="hs-num white">{numberText(m.xp)}</td>
+            <td class="num yellow">{rankText(m.rank)}</td>
+            <StandingCells of={m} />
           </tr>
         ))}
       </tbody>

@@ -34,7 +34,7 @@ function Activity({ log }: { log: Load<ActivityLog> }) {
   const { rows, now } = log.value;
   if (rows.length === 0) return <p class="muted hs-empty">No activity yet.</p>;
   return (
-    <table class="hs-table hs-activity">
+    <table class="game-table hs-table hs-activity">
       <thead>
         <tr>
           <th>Activity</th>

@@ -1,19 +1,17 @@
 import type { HiscoresMeta, PlayerRecord } from "../../api/hiscoresCalls";
 import { GameSprite } from "../../components/GameSprite";
-import { PrestigeCell } from "./Badges";
+import { StandingCells, StandingHeads } from "./Badges";
 import { numberText, rankText, tierLabel, type SkillRow } from "./recordRules";
 
 /** "Overall" in orange with its icon, then one row per skill. */
 export function SkillTable({ rows, rankHeading = "Rank" }: { rows: SkillRow[]; rankHeading?: string }) {
   return (
-    <table class="hs-table hs-skills">
+    <table class="game-table hs-table hs-skills">
       <thead>
         <tr>
           <th>Skill</th>
-          <th class="hs-num">{rankHeading}</th>
-          <th class="hs-num">Prestiges</th>
-          <th class="hs-num">Level</th>
-          <th class="hs-num">XP</th>
+          <th class="num">{rankHeading}</th>
+          <StandingHeads />
         </tr>
       </thead>
       <tbody>
@@ -23,10 +21,8 @@ export function SkillTable({ rows, rankHeading = "Rank" }: { rows: SkillRow[]; r
               {r.icon && <GameSprite id={r.icon} />}
               {r.label}
             </td>
-            <td class="hs-num yellow">{rankText(r.rank)}</td>
-            <PrestigeCell value={r.prestiges} />
-            <td class="hs-num white">{numberText(r.level)}</td>
-            <td class="hs-num white">{numberText(r.xp)}</td>
+            <td class="num yellow">{rankText(r.rank)}</td>
+            <StandingCells of={r} />
           </tr>
         ))}
       </tbody>
@@ -37,12 +33,12 @@ export function SkillTable({ rows, rankHeading = "Rank" }: { rows: SkillRow[]; r
 export function BossTable({ record, meta }: { record: PlayerRecord; meta: HiscoresMeta | null }) {
   if (record.bosses.length === 0) return <p class="muted hs-empty">No boss kills yet.</p>;
   return (
-    <table class="hs-table">
+    <table class="game-table hs-table">
       <thead>
         <tr>
           <th>Boss</th>
-          <th class="hs-num">Rank</th>
-          <th class="hs-num">Kills</th>
+          <th class="num">Rank</th>
+          <th class="num">Kills</th>
         </tr>
       </thead>
       <tbody>
@@ -54,8 +50,8 @@ export function BossTable({ record, meta }: { record: PlayerRecord; meta: Hiscor
                 {icon && <GameSprite id={icon} />}
                 {b.name}
               </td>
-              <td class="hs-num yellow">{rankText(b.rank)}</td>
-              <td class="hs-num white">{numberText(b.kills)}</td>
+              <td class="num yellow">{rankText(b.rank)}</td>
+              <td class="num white">{numberText(b.kills)}</td>
             </tr>
           );
         })}
@@ -66,20 +62,20 @@ export function BossTable({ record, meta }: { record: PlayerRecord; meta: Hiscor
 
 export function ClueTable({ record }: { record: PlayerRecord }) {
   return (
-    <table class="hs-table">
+    <table class="game-table hs-table">
       <thead>
         <tr>
           <th>Clue scrolls</th>
-          <th class="hs-num">Rank</th>
-          <th class="hs-num">Completed</th>
+          <th class="num">Rank</th>
+          <th class="num">Completed</th>
         </tr>
       </thead>
       <tbody>
         {record.clues.map((c) => (
           <tr key={c.tier}>
             <td class="white">{tierLabel(c.tier)}</td>
-            <td class="hs-num yellow">{rankText(c.rank)}</td>
-            <td class="hs-num white">{numberText(c.count)}</td>
+            <td class="num yellow">{rankText(c.rank)}</td>
+            <td class="num white">{numberText(c.count)}</td>
           </tr>
         ))}
       </tbody>

@@ -1,8 +1,6 @@
 // @vitest-environment happy-dom
-import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { PageContext } from "../../shell/usePage";
 import { componentHarness } from "../../testing/testCore";
 import { until } from "../../testing/until";
 import { MarketScreen } from "./MarketScreen";
@@ -23,21 +21,9 @@ const offer = (item: string, kind: string, extra: Record<string, unknown> = {}) 
 });
 const kAll = "/launcher/trading-post/offers?kind=all";
 
-async function mount() {
-  await act(async () => {
-    render(
-      <PageContext.Provider value={h.core.page}>
-        <MarketScreen />
-      </PageContext.Provider>,
-      h.root,
-    );
-  });
-}
-const text = () => h.root.textContent ?? "";
-const shown = async (what: string) => {
-  await until(() => text().includes(what), what);
-  await act(() => h.core.settled());
-};
+const mount = () => h.mount(<MarketScreen />);
+const text = h.text;
+const shown = h.shown;
 const offerHits = () => h.api.hits.filter((x) => x.path.startsWith("/launcher/trading-post/offers")).map((x) => x.path);
 const search = () => h.root.querySelector("input[aria-label='Search the Trading Post']") as HTMLInputElement;
 async function typeLetters(word: string) {

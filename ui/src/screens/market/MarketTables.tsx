@@ -5,7 +5,7 @@ import { fullPrice, shortPrice, timeSince } from "./rules";
 
 function Price({ coins }: { coins: number }) {
   return (
-    <td class="yellow tp-num" title={fullPrice(coins)}>
+    <td class="yellow num" title={fullPrice(coins)}>
       {shortPrice(coins)}
     </td>
   );
@@ -13,13 +13,13 @@ function Price({ coins }: { coins: number }) {
 
 export function OffersTable({ offers, now }: { offers: Offer[]; now: number }) {
   return (
-    <table class="tp-table tp-wide">
+    <table class="game-table tp-table tp-wide">
       <thead>
         <tr>
           <th>Item</th>
           <th>Offer</th>
-          <th class="tp-num">Quantity</th>
-          <th class="tp-num">Price each</th>
+          <th class="num">Quantity</th>
+          <th class="num">Price each</th>
           <th>Player</th>
           <th>Listed</th>
         </tr>
@@ -29,7 +29,7 @@ export function OffersTable({ offers, now }: { offers: Offer[]; now: number }) {
           <tr key={i}>
             <td class="white">{o.item}</td>
             <td>{o.kind === "buy" ? <span class="orange">Buying</span> : <span class="green">Selling</span>}</td>
-            <td class="white tp-num">{groupNumber(o.quantity)}</td>
+            <td class="white num">{groupNumber(o.quantity)}</td>
             <Price coins={o.price} />
             <td class="white tp-player">
               <span class={o.sellerOnline ? "tp-dot online" : "tp-dot"} title={o.sellerOnline ? "Online" : "Offline"} />
@@ -45,12 +45,12 @@ export function OffersTable({ offers, now }: { offers: Offer[]; now: number }) {
 
 export function TradesTable({ trades, now }: { trades: Trade[]; now: number }) {
   return (
-    <table class="tp-table tp-wide">
+    <table class="game-table tp-table tp-wide">
       <thead>
         <tr>
           <th>Item</th>
-          <th class="tp-num">Quantity</th>
-          <th class="tp-num">Price each</th>
+          <th class="num">Quantity</th>
+          <th class="num">Price each</th>
           <th>Seller</th>
           <th>Buyer</th>
           <th>When</th>
@@ -60,7 +60,7 @@ export function TradesTable({ trades, now }: { trades: Trade[]; now: number }) {
         {trades.map((t, i) => (
           <tr key={i}>
             <td class="white">{t.item}</td>
-            <td class="white tp-num">{groupNumber(t.quantity)}</td>
+            <td class="white num">{groupNumber(t.quantity)}</td>
             <Price coins={t.price} />
             <td class="white">{nameAsShown(t.seller)}</td>
             <td class="white">{nameAsShown(t.buyer)}</td>

@@ -28,11 +28,8 @@ async function mount(node: preact.ComponentChild) {
     render(<PageContext.Provider value={h.core.page}>{node}</PageContext.Provider>, h.root);
   });
 }
-const text = () => h.root.textContent ?? "";
-const shown = async (what: string) => {
-  await until(() => text().includes(what), what);
-  await act(() => h.core.settled());
-};
+const text = h.text;
+const shown = h.shown;
 const recentHits = () => h.api.hits.filter((x) => x.path === "/launcher/trading-post/recent").length;
 
 describe("Trading Post activity", () => {

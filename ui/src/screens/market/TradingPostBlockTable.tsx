@@ -44,7 +44,7 @@ export function TradingPostBlockTable({ kind, count }: { kind: string; count: nu
   else if (loaded.rows.length === 0) body = <p class="muted">{recent ? "No trades yet." : "No open offers right now."}</p>;
   else
     body = (
-      <table class="tp-table">
+      <table class="game-table tp-table">
         <thead>
           <tr>
             <th>Item</th>

@@ -107,6 +107,18 @@ describe("the personal shop screen", () => {
     expect(button.title).toBe("You used your re-roll for this shop. New offers bring a new one.");
   });
 
+  it("asks for the shop once when the screen opens with its header, and afresh on the next visit", async () => {
+    const shop = { enabled: true, ends_at: null, cards: [{ slot: 0 }, { slot: 1 }] };
+    const asks = (path: string) => h.api.hits.filter((hit) => hit.path === path).length;
+    await mount(shop);
+    await until(() => h.root.querySelector(".shop-reroll") !== null && h.root.querySelector(".hdr-btn .chip")?.textContent === "2", "the shop, its re-roll and the header's chip");
+    expect([asks("/auth/v2/my-shop"), asks("/auth/v2/my-shop/reroll")]).toEqual([1, 1]);
+    await act(async () => render(null, h.root));
+    await mount(shop);
+    await until(() => asks("/auth/v2/my-shop/reroll") === 2, "the re-roll of the second visit");
+    expect(asks("/auth/v2/my-shop")).toBe(2);
+  });
+
   it("asks for the shop and its re-roll again as soon as its end passes", async () => {
     // Every shop the server deals ends a moment after it is asked for.
     await mount(() => ({ json: { enabled: true, ends_at: new Date(Date.now() + 300).toISOString(), cards: [{ slot: 0 }] } }));

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
 import type { ShopCard } from "../../api/myShopCalls";
-import { loadMyShop, loadReroll, replaceCard, reroll, revealCard } from "../../actions/myShop";
+import { loadMyShop, loadMyShopForVisit, loadReroll, replaceCard, reroll, revealCard } from "../../actions/myShop";
 import { expiryDate, shopTimeLeft } from "../../actions/myShopTexts";
 import { HeaderBar } from "../../components/HeaderBar";
 import { TokenIcon } from "../../components/TokenIcon";
@@ -16,8 +16,9 @@ import "./myshop.css";
 
 const kIntro = "Reveal your mystery discounts. See something you like? Buy it before time runs out: these prices are yours alone.";
 
-async function reloadAll(page: ReturnType<typeof usePage>): Promise<void> {
-  await loadMyShop(page, true);
+/** The shop, then its re-roll: on a visit a load under way serves; once the shop's end passes, a new one is asked. */
+async function reloadAll(page: ReturnType<typeof usePage>, visit: boolean): Promise<void> {
+  await (visit ? loadMyShopForVisit(page) : loadMyShop(page, true));
   await loadReroll(page);
 }
 
@@ -63,13 +64,13 @@ export function MyShopScreen() {
   );
 
   // Every visit asks for the shop afresh, then for its re-roll.
-  useEffect(() => void reloadAll(page), [page]);
+  useEffect(() => void reloadAll(page, true), [page]);
 
   // A shop whose end passes while it is shown is asked for again at once.
   const endsAt = shop?.endsAt ?? null;
   useEffect(() => {
     if (endsAt === null) return;
-    const timer = setTimeout(() => void reloadAll(page), Math.max(0, endsAt - Date.now()));
+    const timer = setTimeout(() => void reloadAll(page, false), Math.max(0, endsAt - Date.now()));
     return () => clearTimeout(timer);
   }, [page, endsAt]);
 

@@ -3,6 +3,7 @@ import { useEffect } from "preact/hooks";
 import type { StoreRecord } from "../../api/storeCatalogue";
 import { RankBadge } from "./RankBadge";
 import { rankColour, shortMin } from "./ranks";
+import "./BenefitsDialog.css";
 
 export function BenefitsDialog({ store, onClose }: { store: StoreRecord; onClose: () => void }) {
   const ranks = store.donatorRanks;

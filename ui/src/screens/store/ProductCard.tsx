@@ -6,6 +6,7 @@ import { TokenIcon } from "../../components/TokenIcon";
 import { groupNumber } from "../../shell/format";
 import { ProductPicture, type Box } from "./ProductPicture";
 import { cardMarks, closedState } from "./productState";
+import "./ProductCard.css";
 
 /** The token picture and amount, or the money text of an older-catalogue product. */
 export function ProductPrice({ product, size = 20 }: { product: Product; size?: number }) {

@@ -12,6 +12,8 @@ import { ProductPicture } from "./ProductPicture";
 import { buyButton, closedState, detailKicker, detailNotes, isDiscounted, offersQuantity } from "./productState";
 import { QuantityPicker, chosenQuantity, kFirstChoice, type QuantityChoice } from "./QuantityPicker";
 import { totalLine } from "./quantity";
+import "./ProductCard.css";
+import "./ProductDetail.css";
 
 function FormerPrice({ product }: { product: Product }) {
   if (product.wasTokens !== null) {

@@ -5,6 +5,7 @@ import { useEffect, useState } from "preact/hooks";
 import type { Product } from "../../api/storeCatalogue";
 import { frameMs, iconScale, type ProductPicture as Picture } from "./pictureLookup";
 import { useProductPictures } from "./pictureContext";
+import "./ProductPicture.css";
 
 export interface Box {
   w: number;

@@ -2,6 +2,7 @@
 // the line under it that gives the total or says what is wrong with the amount.
 import { useLayoutEffect, useRef } from "preact/hooks";
 import { checkAmount, kQuantityPresets, presetsUpTo, typedAmount } from "./quantity";
+import "./QuantityPicker.css";
 
 /** A preset picked, or an amount being typed (the field's text). */
 export type QuantityChoice = { preset: number } | { typed: string };

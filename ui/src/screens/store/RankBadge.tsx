@@ -2,6 +2,7 @@ import { useState } from "preact/hooks";
 import type { DonatorRank } from "../../api/storeCatalogue";
 import { serverAddress } from "../../shell/navIcons";
 import { usePageState } from "../../shell/usePage";
+import "./RankBadge.css";
 
 /** A rank's sprite at 16 px; nothing without one, hidden when it fails to load. */
 export function RankBadge({ rank }: { rank: DonatorRank }) {

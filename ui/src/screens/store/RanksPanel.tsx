@@ -8,6 +8,7 @@ import { usePage, usePageState } from "../../shell/usePage";
 import { BenefitsDialog } from "./BenefitsDialog";
 import { RankBadge } from "./RankBadge";
 import { rankColour, rankMoney, rankOf, rankProgress, rankTooltip } from "./ranks";
+import "./RanksPanel.css";
 
 function YourTotal({ ranks }: { ranks: DonatorRank[] }) {
   const page = usePage();

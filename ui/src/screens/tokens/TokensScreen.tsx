@@ -7,6 +7,7 @@ import { HeaderBar } from "../../components/HeaderBar";
 import { usePage, usePageState } from "../../shell/usePage";
 import { useClock } from "../content/useClock";
 import { saleChipText } from "../home/homeRules";
+import { StoreBackTitle } from "./StoreBackTitle";
 import "../home/home.css";
 import { OrderPanel } from "./OrderPanel";
 import { PackCard } from "./PackCard";
@@ -60,14 +61,7 @@ export function TokensScreen() {
     <section class="screen tokens">
       <HeaderBar
         account={false}
-        title={
-          <span class="tokens-title">
-            <button class="stone btn tokens-back" onClick={() => page.go("/store")}>
-              {"< Store"}
-            </button>
-            Buy tokens
-          </span>
-        }
+        title={<StoreBackTitle title="Buy tokens" />}
         extra={
           sale ? (
             <button class="home-sale-chip" onClick={() => page.followLink(sale.link || "launcher://store")}>

@@ -2,7 +2,6 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { PageContext } from "../../shell/usePage";
 import { called, componentHarness } from "../../testing/testCore";
 import { until } from "../../testing/until";
 import { VoteScreen } from "./VoteScreen";
@@ -33,21 +32,9 @@ const answer = (fields: { day?: number; streak?: number; waiting_days?: number[]
   rewards: { day_coins: 2_500_000, day_points: 1, day7: { item: 1631, count: 1, name: "Stormglass shard", icon_url: "http://127.0.0.1:9/wiki/images/Stormglass_shard.png" }, day7_until: at(3 * 24 * hour) },
 });
 
-async function mount() {
-  await act(async () => {
-    render(
-      <PageContext.Provider value={h.core.page}>
-        <VoteScreen />
-      </PageContext.Provider>,
-      h.root,
-    );
-  });
-}
-const text = () => h.root.textContent ?? "";
-const shown = async (what: string) => {
-  await until(() => text().includes(what), what);
-  await act(() => h.core.settled());
-};
+const mount = () => h.mount(<VoteScreen />);
+const text = h.text;
+const shown = h.shown;
 const voteHits = () => h.api.hits.filter((x) => x.path === "/auth/v2/vote").length;
 const tiles = () => [...h.root.querySelectorAll(".vote-tile")];
 
