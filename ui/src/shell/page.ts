@@ -24,6 +24,8 @@ export interface Page {
   go(route: string): void;
   follow(target: Target): void;
   followLink(address: string): void;
+  /** Opens a web address in the player's browser; a refusal shows as a toast. */
+  openWeb(address: string): void;
   openDialog(dialog: DialogOptions): void;
   closeDialog(): void;
   /** Runs fn after ms, and again as fn asks; stopped by dispose. */
@@ -46,7 +48,11 @@ export function createPage(host: NativeHost, location: Location = window.locatio
   const apply = (follow: Follow) => {
     if (!follow) return;
     if ("route" in follow) go(follow.route);
-    else page.host.openUrl(follow.open).catch((error) => toaster.show(String(error?.message ?? error)));
+    else openWeb(follow.open);
+  };
+
+  const openWeb = (address: string) => {
+    host.openUrl(address).catch((error) => toaster.show(String(error?.message ?? error)));
   };
 
   const later = (ms: number, fn: () => unknown) => {
@@ -68,6 +74,7 @@ export function createPage(host: NativeHost, location: Location = window.locatio
     go,
     follow: (target) => apply(followTarget(target)),
     followLink: (address) => apply(followLink(address)),
+    openWeb,
     openDialog: (dialog) => store.update({ dialog }),
     closeDialog: () => store.update({ dialog: null }),
     later,

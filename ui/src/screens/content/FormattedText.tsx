@@ -1,4 +1,5 @@
-import { Fragment, type JSX } from "preact";
+import type { JSX } from "preact";
+import { TextBlocks } from "../../components/TextBlocks";
 import { targetRoute } from "../../shell/routes";
 import { usePage } from "../../shell/usePage";
 import { parseFormatted, type Inline } from "./formattedText";
@@ -28,7 +29,7 @@ function InlineNodes({ nodes }: { nodes: Inline[] }) {
             const href = "open" in action ? action.open : `#${targetRoute(action.target) ?? "/home"}`;
             const follow = (e: JSX.TargetedMouseEvent<HTMLAnchorElement>) => {
               e.preventDefault();
-              if ("open" in action) void page.host.openUrl(action.open).catch((error) => page.toaster.show(String(error?.message ?? error)));
+              if ("open" in action) page.openWeb(action.open);
               else page.follow(action.target);
             };
             return (
@@ -47,26 +48,7 @@ function InlineNodes({ nodes }: { nodes: Inline[] }) {
 export function FormattedText({ text, class: className = "" }: { text: string; class?: string }) {
   return (
     <div class={`fmt ${className}`.trim()}>
-      {parseFormatted(text).map((para, i) =>
-        para.kind === "bullets" ? (
-          <ul key={i} class="fmt-list">
-            {para.items.map((item, j) => (
-              <li key={j}>
-                <InlineNodes nodes={item} />
-              </li>
-            ))}
-          </ul>
-        ) : (
-          <p key={i} class="fmt-para">
-            {para.lines.map((line, j) => (
-              <Fragment key={j}>
-                {j > 0 && <br />}
-                <InlineNodes nodes={line} />
-              </Fragment>
-            ))}
-          </p>
-        ),
-      )}
+      <TextBlocks blocks={parseFormatted(text)} Inlines={InlineNodes} listClass="fmt-list" paraClass="fmt-para" />
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // with its own elements (never as HTML): paragraphs, bullet lists, **bold**,
 // *yellow* and [label](link).
 import type { Target } from "../../shell/routes";
+import type { TextBlock } from "../../components/TextBlocks";
 
 /** What a link does: open a web address, go to a target of the page, or nothing (only its label shows). */
 export type LinkAction = { open: string } | { target: Target } | null;
@@ -12,7 +13,7 @@ export type Inline =
   | { kind: "yellow"; children: Inline[] }
   | { kind: "link"; label: string; action: Exclude<LinkAction, null> };
 
-export type Paragraph = { kind: "lines"; lines: Inline[][] } | { kind: "bullets"; items: Inline[][] };
+export type Paragraph = TextBlock<Inline>;
 
 // Only https addresses, and none with a character that could end or bend the address.
 const kWebLink = /^https:\/\/[^\s"'`<>\\\u0000-\u001f\u007f]+$/;

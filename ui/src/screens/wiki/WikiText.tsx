@@ -1,4 +1,5 @@
-import { Fragment, type JSX } from "preact";
+import type { JSX } from "preact";
+import { TextBlocks } from "../../components/TextBlocks";
 import { targetRoute } from "../../shell/routes";
 import { usePage } from "../../shell/usePage";
 import { linkKind, parseWikiLine, parseWikiText, type WikiInline } from "./wikiText";
@@ -11,7 +12,7 @@ function WikiLink({ node }: { node: LinkNode }) {
   const kind = linkKind(action);
   const follow = (e: JSX.TargetedMouseEvent<HTMLAnchorElement>) => {
     e.preventDefault();
-    if ("open" in action) void page.host.openUrl(action.open).catch((error) => page.toaster.show(String(error?.message ?? error)));
+    if ("open" in action) page.openWeb(action.open);
     else page.follow(action.target);
   };
   if ("open" in action) {
@@ -71,26 +72,7 @@ export function WikiLine({ text }: { text: string }) {
 export function WikiText({ text, class: className = "" }: { text: string; class?: string }) {
   return (
     <div class={`wk-text ${className}`.trim()}>
-      {parseWikiText(text).map((part, i) =>
-        part.kind === "bullets" ? (
-          <ul key={i}>
-            {part.items.map((item, j) => (
-              <li key={j}>
-                <WikiInlines nodes={item} />
-              </li>
-            ))}
-          </ul>
-        ) : (
-          <p key={i}>
-            {part.lines.map((line, j) => (
-              <Fragment key={j}>
-                {j > 0 && <br />}
-                <WikiInlines nodes={line} />
-              </Fragment>
-            ))}
-          </p>
-        ),
-      )}
+      <TextBlocks blocks={parseWikiText(text)} Inlines={WikiInlines} />
     </div>
   );
 }

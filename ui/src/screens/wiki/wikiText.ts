@@ -4,6 +4,7 @@
 // game command such as ::vote is set as code.
 import { isWikiSlug } from "../../shell/routes";
 import { parseInline, type Inline, type LinkAction } from "../content/formattedText";
+import type { TextBlock } from "../../components/TextBlocks";
 
 export type WikiInline =
   | { kind: "text"; text: string }
@@ -12,7 +13,7 @@ export type WikiInline =
   | { kind: "italic"; children: WikiInline[] }
   | { kind: "link"; label: string; action: Exclude<LinkAction, null> };
 
-export type WikiBlock = { kind: "lines"; lines: WikiInline[][] } | { kind: "bullets"; items: WikiInline[][] };
+export type WikiBlock = TextBlock<WikiInline>;
 
 const kBullet = /^[-*]\s+/;
 const kCommand = /::[a-z][a-z0-9_]*/g;
