@@ -10,7 +10,7 @@ export default defineConfig({
     target: "es2020",
   },
   test: {
-    include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
+    include: ["src/**/*.test.ts", "src/**/*.test.tsx", "tools/**/*.test.mjs"],
     environment: "node",
   },
 });

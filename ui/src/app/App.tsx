@@ -1,27 +1,33 @@
+import { useState } from "preact/hooks";
 import { Dialog } from "../components/Dialog";
 import { NavColumn } from "../components/NavColumn";
 import { TitleBar } from "../components/TitleBar";
 import { ToastLine } from "../components/Toast";
 import { HomeScreen } from "../screens/home/HomeScreen";
-import { HiscoresScreen } from "../screens/hiscores/HiscoresScreen";
-import { FriendsScreen } from "../screens/friends/FriendsScreen";
-import { NewsScreen } from "../screens/news/NewsScreen";
-import { ContentPageScreen } from "../screens/content/ContentPageScreen";
 import { LazyWikiScreen } from "../screens/wiki/LazyWikiScreen";
-import { MarketScreen } from "../screens/market/MarketScreen";
-import { VoteScreen } from "../screens/vote/VoteScreen";
 import { SignInScreen } from "../screens/signin/SignInScreen";
-import { SettingsScreen } from "../screens/settings/SettingsScreen";
-import { StoreScreen } from "../screens/store/StoreScreen";
 import { ProductPicturesProvider } from "../screens/store/pictureContext";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
-import { TokensScreen } from "../screens/tokens/TokensScreen";
 import { LazyMyShopScreen } from "../screens/myshop/LazyMyShopScreen";
-import { BondsScreen } from "../screens/bonds/BondsScreen";
 import { PurchaseBanner } from "../screens/purchase/PurchaseBanner";
 import { screenFor } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
+import { LazyScreen, ScreenCacheContext, type ScreenCache } from "./LazyScreen";
 import "./App.css";
+
+// Every screen but the home and sign-in comes in its own chunk when first opened.
+const kScreens = {
+  settings: () => import("../screens/settings/SettingsScreen").then((m) => m.SettingsScreen),
+  store: () => import("../screens/store/StoreScreen").then((m) => m.StoreScreen),
+  tokens: () => import("../screens/tokens/TokensScreen").then((m) => m.TokensScreen),
+  bonds: () => import("../screens/bonds/BondsScreen").then((m) => m.BondsScreen),
+  hiscores: () => import("../screens/hiscores/HiscoresScreen").then((m) => m.HiscoresScreen),
+  friends: () => import("../screens/friends/FriendsScreen").then((m) => m.FriendsScreen),
+  news: () => import("../screens/news/NewsScreen").then((m) => m.NewsScreen),
+  page: () => import("../screens/content/ContentPageScreen").then((m) => m.ContentPageScreen),
+  market: () => import("../screens/market/MarketScreen").then((m) => m.MarketScreen),
+  vote: () => import("../screens/vote/VoteScreen").then((m) => m.VoteScreen),
+} as const;
 
 function Main({ route }: { route: string }) {
   const screen = screenFor(route);
@@ -29,34 +35,35 @@ function Main({ route }: { route: string }) {
     case "home":
       return <HomeScreen />;
     case "settings":
-      return <SettingsScreen />;
+      return <LazyScreen load={kScreens.settings} props={{}} />;
     case "store":
-      return <StoreScreen />;
+      return <LazyScreen load={kScreens.store} props={{}} />;
     case "tokens":
-      return <TokensScreen />;
+      return <LazyScreen load={kScreens.tokens} props={{}} />;
     case "myShop":
       return <LazyMyShopScreen />;
     case "bonds":
-      return <BondsScreen />;
+      return <LazyScreen load={kScreens.bonds} props={{}} />;
     case "hiscores":
-      return <HiscoresScreen />;
+      return <LazyScreen load={kScreens.hiscores} props={{}} />;
     case "friends":
-      return <FriendsScreen />;
+      return <LazyScreen load={kScreens.friends} props={{}} />;
     case "news":
-      return <NewsScreen />;
+      return <LazyScreen load={kScreens.news} props={{}} />;
     case "page":
-      return <ContentPageScreen slug={screen.slug ?? ""} />;
+      return <LazyScreen load={kScreens.page} props={{ slug: screen.slug ?? "" }} />;
     case "wiki":
       return <LazyWikiScreen slug={screen.slug ?? "wiki"} section={screen.section} />;
     case "market":
-      return <MarketScreen />;
+      return <LazyScreen load={kScreens.market} props={{}} />;
     case "vote":
-      return <VoteScreen />;
+      return <LazyScreen load={kScreens.vote} props={{}} />;
   }
 }
 
 function Body() {
   const { booted, session, route } = usePageState();
+  const [screens] = useState<ScreenCache>(() => new Map());
   if (!booted) return <div class="loading orange">Loading...</div>;
   if (!session.signedIn) return <SignInScreen />;
   return (
@@ -64,7 +71,9 @@ function Body() {
       <NavColumn />
       <main class="main">
         {route.startsWith("/store") && <PurchaseBanner />}
-        <Main route={route} />
+        <ScreenCacheContext.Provider value={screens}>
+          <Main route={route} />
+        </ScreenCacheContext.Provider>
       </main>
     </div>
   );

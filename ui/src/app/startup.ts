@@ -1,6 +1,5 @@
 // Start-up after the host exists, in order.
 import { createApiClient } from "../api/client";
-import { withMock } from "../host/mock/mockHost";
 import { loadAccountData } from "../actions/account";
 import { loadStore } from "../actions/store";
 import { startGfx } from "../actions/models";
@@ -16,7 +15,8 @@ export async function startUp(page: Page, search: string = window.location.searc
   const settingsP = page.host.settings();
   const info = await infoP;
   // The mock flag is known now: mock mode becomes the host, once, for the life of the page.
-  const host = withMock(page.host, info.mock, search);
+  // Its canned data loads only then.
+  const host = info.mock === false ? page.host : (await import("../host/mock/mockHost")).withMock(page.host, info.mock, search);
   page.host = host;
   page.api = createApiClient(host.http);
   startGfx(page, info.mock);
