@@ -18,6 +18,7 @@
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/main_queue.hpp"
 #include "shell/gtk/schemes.hpp"
+#include "shell/gtk/web_settings.hpp"
 #include "shell/shell.hpp"
 
 namespace vexmoor::shell {
@@ -188,7 +189,7 @@ WebKitWebContext* make_context(Shell& shell) {
                                       "base-cache-directory", cache_root.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  apply_context_settings(context);
 
   register_schemes(context, shell.app.config.home);
   return context;
@@ -212,12 +213,7 @@ WebKitWebView* make_view(Shell& shell, WebKitWebContext* context, const WindowCo
                    "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
   g_object_unref(content);
 
-  WebKitSettings* settings = webkit_web_view_get_settings(view);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_write_console_messages_to_stdout(
-      settings, g_getenv("G_MESSAGES_DEBUG") != nullptr);
+  apply_view_settings(webkit_web_view_get_settings(view), g_getenv("G_MESSAGES_DEBUG") != nullptr);
 
   GdkRGBA background;
   gdk_rgba_parse(&background, config.background.c_str());

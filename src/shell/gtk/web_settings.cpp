@@ -1,0 +1,37 @@
+#include "shell/gtk/web_settings.hpp"
+
+namespace vexmoor::shell {
+
+void apply_context_settings(WebKitWebContext* context) {
+  // One page from memory, never navigated away from: no page cache, the smallest caches.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page's fields are names, codes and passwords: nothing to spell-check.
+  webkit_web_context_set_spell_checking_enabled(context, FALSE);
+}
+
+void apply_view_settings(WebKitSettings* settings, bool debug) {
+  // Drawn in software: the compositor's GL surfaces cost far more memory and start-up time
+  // than the page gains. WebGL still draws (the 3D views), read back into the page.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_2d_canvas_acceleration(settings, FALSE);
+
+  // The page never goes back or forward, plays no sound or video and makes no calls.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_webrtc(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  webkit_settings_set_enable_media_capabilities(settings, FALSE);
+  // Its own page needs neither the old client-side database nor other sites' quirks.
+  webkit_settings_set_enable_html5_database(settings, FALSE);
+  webkit_settings_set_enable_site_specific_quirks(settings, FALSE);
+
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, debug);
+}
+
+}  // namespace vexmoor::shell
