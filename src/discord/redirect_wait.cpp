@@ -2,57 +2,15 @@
 
 #include <thread>
 
-#include "base/text.hpp"
-#include "discord/form.hpp"
+#include "discord/redirect_request.hpp"
 
 namespace vexmoor::discord {
 namespace {
 
 constexpr std::string_view kNotFound =
     "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-constexpr std::string_view kSignedIn =
-    "Signed in. You can close this tab and return to the launcher.";
-constexpr std::string_view kCancelledPage = "Sign-in was cancelled. You can close this tab.";
-constexpr std::string_view kNotVerifiedPage =
-    "Sign-in could not be verified. You can close this tab.";
-constexpr std::string_view kNoCode = "Discord did not return a code.";
-constexpr std::string_view kMismatch = "State mismatch on the Discord redirect.";
 constexpr std::string_view kCancelled = "Sign-in was cancelled.";
 constexpr std::chrono::seconds kReceiveTimeout{5};
-
-// The second white-space separated word of the request text.
-std::string request_target(const std::string& request) {
-  std::u32string cps = text::to_u32(request);
-  std::u32string words[2];
-  int index = -1;
-  bool in_word = false;
-  for (char32_t cp : cps) {
-    if (text::is_unicode_space(cp)) {
-      in_word = false;
-      continue;
-    }
-    if (!in_word) {
-      in_word = true;
-      if (++index > 1) break;
-    }
-    words[index].push_back(cp);
-  }
-  return index >= 1 ? text::to_utf8(words[1]) : std::string();
-}
-
-struct Decision {
-  Result<std::string> outcome;
-  std::string_view page;
-};
-
-Decision decide(std::string_view query, const std::string& expected_state) {
-  auto pairs = form_decode(query);
-  auto state = pairs.find("state");
-  auto code = pairs.find("code");
-  if (code == pairs.end()) return {fail(std::string(kNoCode)), kCancelledPage};
-  if (state != pairs.end() && state->second == expected_state) return {code->second, kSignedIn};
-  return {fail(std::string(kMismatch)), kNotVerifiedPage};
-}
 
 }  // namespace
 
@@ -92,18 +50,11 @@ Result<std::string> wait_for_redirect(platform::LoopbackListener listener, const
       connection.set_receive_timeout(kReceiveTimeout);
       char buffer[8192];
       size_t n = connection.receive(buffer, sizeof buffer);
-      std::string request = text::utf8_lossy(std::string_view(buffer, n));
-
-      std::string target = request_target(request);
-      size_t question = target.find('?');
-      std::string_view path = std::string_view(target).substr(0, question);
-      std::string_view query = question == std::string::npos
-                                   ? std::string_view()
-                                   : std::string_view(target).substr(question + 1);
-      if (path == plan.expected_path) {
-        Decision decision = decide(query, plan.state);
-        connection.send_all(page_answer(decision.page));
-        return std::move(decision.outcome);
+      RedirectVerdict verdict =
+          judge_redirect(std::string_view(buffer, n), plan.expected_path, plan.state);
+      if (verdict.on_expected_path) {
+        connection.send_all(page_answer(verdict.page));
+        return std::move(verdict.outcome);
       }
       connection.send_all(kNotFound);
     }

@@ -39,22 +39,37 @@ std::string text_of(const fs::path& path) { return text::utf8_lossy(path.string(
 
 }  // namespace
 
-std::optional<RenderEntry> load_entry(const fs::path& dir) {
-  if (dir.extension() == ".tmp") return std::nullopt;
-  auto text = files::read_utf8(dir / "info.json");
-  if (!text) return std::nullopt;
-  Json info = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+std::optional<RenderInfo> parse_info(std::string_view info_text) {
+  Json info = Json::parse(info_text, nullptr, /*allow_exceptions=*/false);
   if (!info.is_object()) return std::nullopt;
-
   auto name = info.find("name");
   if (name == info.end() || !name->is_string()) return std::nullopt;
   auto time = whole_number(info, "time");
   auto frames = whole_number(info, "frames");
   if (!time || !frames || *frames < 1 || *frames > kMaxFrames) return std::nullopt;
+  return RenderInfo{name->get<std::string>(), *time, *frames};
+}
 
+Json delays_of(std::string_view info_text) {
+  Json info = Json::parse(info_text, nullptr, /*allow_exceptions=*/false);
+  if (!info.is_object()) return nullptr;
+  auto it = info.find("delays");
+  if (it == info.end() || !it->is_array()) return nullptr;
+  Json delays = Json::array();
+  for (const auto& d : *it)
+    if (auto n = non_negative(d); n && *n <= UINT32_MAX) delays.push_back(*n);
+  return delays;
+}
+
+std::optional<RenderEntry> load_entry(const fs::path& dir) {
+  if (dir.extension() == ".tmp") return std::nullopt;
+  auto text = files::read_utf8(dir / "info.json");
+  if (!text) return std::nullopt;
+  auto info = parse_info(*text);
+  if (!info) return std::nullopt;
   std::error_code ec;
-  if (!fs::is_regular_file(dir / frame_file_name(*frames - 1), ec)) return std::nullopt;
-  return RenderEntry{dir, name->get<std::string>(), std::move(*text), *time, *frames};
+  if (!fs::is_regular_file(dir / frame_file_name(info->frames - 1), ec)) return std::nullopt;
+  return RenderEntry{dir, std::move(info->name), std::move(*text), info->time, info->frames};
 }
 
 std::optional<RenderEntry> newest_under(const fs::path& parent,
@@ -81,21 +96,10 @@ Json render_set_json(const RenderEntry& entry) {
   for (uint64_t i = 0; i < entry.frames; ++i)
     frames.push_back(text_of(dir / frame_file_name(i)));
 
-  // Delays are passed on as written, keeping only values a frame timer can hold.
-  Json delays = nullptr;
-  Json info = Json::parse(entry.info, nullptr, /*allow_exceptions=*/false);
-  if (info.is_object()) {
-    auto it = info.find("delays");
-    if (it != info.end() && it->is_array()) {
-      delays = Json::array();
-      for (const auto& d : *it)
-        if (auto n = non_negative(d); n && *n <= UINT32_MAX) delays.push_back(*n);
-    }
-  }
-
   Json out = Json::object();
   out["frames"] = std::move(frames);
-  out["delays"] = std::move(delays);
+  // Delays are passed on as written, keeping only values a frame timer can hold.
+  out["delays"] = delays_of(entry.info);
   return out;
 }
 

@@ -33,6 +33,19 @@ std::string frame_file_name(uint64_t index);
 // archive carries in either direction.
 bool is_render_file_name(std::string_view name);
 
+// What an info.json text says of its render, when it describes one: "name" a text,
+// "time" a whole number >= 0 and "frames" one from 1 to kMaxFrames.
+struct RenderInfo {
+  std::string name;
+  uint64_t time = 0;
+  uint64_t frames = 0;
+};
+std::optional<RenderInfo> parse_info(std::string_view info_text);
+
+// The "delays" of an info.json text as the page gets them: its whole numbers that a
+// frame timer can hold, in order; null when there is no such array.
+Json delays_of(std::string_view info_text);
+
 // Nothing for a ".tmp" directory, a missing or invalid info.json, or a missing last frame.
 std::optional<RenderEntry> load_entry(const fs::path& dir);
 
