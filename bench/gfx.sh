@@ -7,3 +7,4 @@ cd "$(dirname "$0")/.."
 bench/gfx/gfx.sh
 npm --prefix ui run build >/dev/null
 node bench/gfx/pageSize.mjs
+node ui/tools/size.mjs --rows

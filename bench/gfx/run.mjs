@@ -98,3 +98,6 @@ console.log(
   `viewer, 5,000-face model at 400 x 400 on the software renderer: median ${chromium.frame.median.toFixed(1)} ms, ` +
     `90th percentile ${chromium.frame.p90.toFixed(1)} ms over ${chromium.frame.frames} frames`,
 );
+console.log(`ROW|Item icons per second, Node|goal 2000/s|${Math.round(node)}/s|${(node / 2000).toFixed(2)}|>= 1.0`);
+console.log(`ROW|Item icons per second, Chromium|goal 2000/s|${Math.round(chromium.iconsPerSecond)}/s|${(chromium.iconsPerSecond / 2000).toFixed(2)}|>= 1.0`);
+console.log(`ROW|3D viewer frame, 5,000 faces at 400 x 400, software|one frame at 60 Hz 16.7 ms|${chromium.frame.median.toFixed(1)} ms|${(chromium.frame.median / (1000 / 60)).toFixed(2)}|<= 1.0`);

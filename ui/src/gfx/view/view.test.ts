@@ -4,6 +4,7 @@ import { atlasPixels } from "./glScene";
 import { litLightness, viewerLight } from "./lighting";
 import { textureOffset } from "./textureAnim";
 import { kPitchLimit, ViewControl } from "./viewControl";
+import { kMotionFrameMs, nextFrameWait } from "./framePacing";
 
 const tan15 = Math.tan((15 * Math.PI) / 180);
 const frame = { centre: [0, 5, 0] as [number, number, number], halfHeight: 10, halfWidth: 4, radius: Math.hypot(4, 10) };
@@ -151,4 +152,18 @@ test("the atlas: 128 px cells, 4 to a row", () => {
   expect([atlas.width, atlas.height]).toEqual([512, 256]);
   const at = (x: number, y: number) => atlas.data[(y * 512 + x) * 4];
   expect([at(0, 0), at(127, 127), at(128, 0), at(511, 127), at(0, 128), at(128, 128)]).toEqual([1, 1, 2, 4, 5, 0]);
+});
+
+describe("frame pacing", () => {
+  const still = { dirty: false, moving: false, wakeIn: Infinity };
+  test.each([
+    ["a change is drawn at once, even right after a frame", 1000, 995, { ...still, dirty: true, moving: true }, 0],
+    ["the first frame of motion comes at once", 1000, 0, { ...still, moving: true }, 0],
+    ["motion waits out the rest of its frame time", 1010, 1000, { ...still, moving: true }, kMotionFrameMs - 10],
+    ["motion late for its frame comes at once", 1100, 1000, { ...still, moving: true }, 0],
+    ["nothing moving sleeps until the spin wakes", 1000, 0, { ...still, wakeIn: 2500 }, 2500],
+    ["nothing moving and nothing to wake for sleeps for good", 1000, 990, still, Infinity],
+  ])("%s", (_name, now, lastDraw, needs, wait) => {
+    expect(nextFrameWait(now, lastDraw, needs)).toBeCloseTo(wait);
+  });
 });

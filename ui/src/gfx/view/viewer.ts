@@ -1,12 +1,14 @@
 // The 3D viewer: one model on one canvas, drawn with WebGL in the game's
 // colours and lighting, turned by the spin and by the player's input. The
 // frame loop runs only while the canvas is on screen and the document is
-// visible, and draws only when something changed.
+// visible, and draws only when something changed (what moves by itself at a
+// paced rate, see framePacing.ts).
 import { loadTexels } from "../icon/texels";
 import { buildMesh, type Mesh } from "../model/mesh";
 import type { GameModel } from "../model/modelFormat";
 import { streamInflate } from "../png/decode";
 import { cameraPlanes, modelViewProjection } from "./camera";
+import { nextFrameWait } from "./framePacing";
 import { GlScene } from "./glScene";
 import { viewerLight, type ViewerLight } from "./lighting";
 import { kMaxTextureSlots } from "./shaders";
@@ -95,7 +97,7 @@ export function createViewer(canvas: HTMLCanvasElement, options: ViewerOptions =
   const render = (width: number, height: number, yaw: number) => {
     const offsets = new Float32Array(2 * kMaxTextureSlots);
     const opaque = new Float32Array(kMaxTextureSlots);
-    const seconds = (now() - clock0) / 1000;
+    const seconds = control.reducedMotion ? 0 : (now() - clock0) / 1000;
     model?.textures?.forEach((texture, n) => {
       const [du, dv] = textureOffset(texture.anim, seconds);
       offsets[2 * n] = du;
@@ -137,7 +139,8 @@ export function createViewer(canvas: HTMLCanvasElement, options: ViewerOptions =
   };
 
   const visible = () => onScreen && doc.visibilityState !== "hidden";
-  const moving = () => animated && scene.texturesReady;
+  // A player who asked for less motion gets still textures as well as no spin.
+  const moving = () => animated && scene.texturesReady && !control.reducedMotion;
 
   function schedule(): void {
     if (stopped || frameRequest) return;
@@ -150,13 +153,11 @@ export function createViewer(canvas: HTMLCanvasElement, options: ViewerOptions =
       return;
     }
     const t = now();
-    if (dirty || control.spinning(t) || moving()) {
-      frameRequest = win.requestAnimationFrame(frame);
-      return;
-    }
-    lastFrame = 0;
-    const wait = control.spinWait(t);
-    if (Number.isFinite(wait)) wakeTimer = setTimeout(schedule, wait + 1);
+    const going = control.spinning(t) || moving();
+    if (!going) lastFrame = 0;
+    const wait = nextFrameWait(t, lastFrame, { dirty, moving: going, wakeIn: control.spinWait(t) });
+    if (wait === 0) frameRequest = win.requestAnimationFrame(frame);
+    else if (Number.isFinite(wait)) wakeTimer = setTimeout(schedule, going ? wait : wait + 1);
   }
 
   function frame(): void {
