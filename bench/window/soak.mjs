@@ -9,9 +9,11 @@ import { literal } from "../../tests/window/webdriver.mjs";
 import { footprint, launcherPid, row } from "./procTree.mjs";
 
 const minutes = Number(process.env.SOAK_MINUTES ?? 30);
-// A screen is shown when its own part of the page has drawn and nothing in it still loads.
+// A screen is shown when its own part of the page has drawn, nothing in it still loads and
+// its pictures are in.
 const kShown = `const main = document.querySelector("main.main");
-  return !!main && main.children.length > 0 && !main.querySelector(".loading") && main.textContent.trim().length > 0`;
+  return !!main && main.children.length > 0 && !main.querySelector(".loading") && main.textContent.trim().length > 0
+    && [...main.querySelectorAll("img")].every((i) => i.complete)`;
 // Screens the navigation does not list.
 const kMoreRoutes = ["/store/tokens", "/store/bonds", "/store/my-shop", "/page/wiki"];
 
@@ -57,7 +59,7 @@ try {
   console.log(row(`Soak ${minutes} min, open descriptors at the end`, `after the first loop ${first.fds}`, String(last.fds), last.fds / first.fds, "flat (1.00)"));
 } catch (e) {
   failed = true;
-  console.log(`the soak stopped: ${e.message}`);
+  console.log(`the soak stopped: ${e.message}\n--- launcher log\n${w.log().split("\n").slice(-40).join("\n")}`);
 } finally {
   await w.close();
 }

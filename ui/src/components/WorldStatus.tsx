@@ -1,16 +1,20 @@
 import { statusLines } from "../api/worldStatus";
 import { groupNumber } from "../shell/format";
 import { usePageState } from "../shell/usePage";
+import { useBeat } from "./useBeat";
 import "./WorldStatus.css";
 
 export function WorldStatus() {
   const { server } = usePageState();
   const lines = statusLines(server, groupNumber);
+  const online = server.state === "online";
+  // The online dot's glow: four steps of 400 ms.
+  const beat = useBeat(4, 400, online);
   return (
     <div class="world" data-state={server.state}>
       <div class="world-head">
         <span class="muted">Status:</span>
-        <span class={`dot dot-${lines.colour}${server.state === "online" ? " pulse" : ""}`} />
+        <span class={`dot dot-${lines.colour}${online ? " pulse" : ""}`} data-beat={beat ?? undefined} />
         <span class={`bold ${lines.colour}`}>{lines.word}</span>
       </div>
       {lines.line !== null && <div class={`world-line ${lines.lineColour}`}>{lines.line}</div>}

@@ -4,7 +4,7 @@
 // software renderer.
 
 /** Milliseconds between frames that only the spin or moving textures ask for. */
-export const kMotionFrameMs = 1000 / 30;
+export const kMotionFrameMs = 1000 / 20;
 
 export interface FrameNeeds {
   /** Something the player did, or the view's size or model, changed since the last frame. */

@@ -1,0 +1,65 @@
+// @vitest-environment happy-dom
+import { render } from "preact";
+import { act } from "preact/test-utils";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useBeat } from "./useBeat";
+
+let root: HTMLElement;
+let seen: (number | null)[];
+let reduced: boolean;
+
+function Probe({ on }: { on: boolean }) {
+  seen.push(useBeat(4, 400, on));
+  return null;
+}
+
+const show = (on: boolean) => act(() => render(<Probe on={on} />, root));
+const last = () => seen[seen.length - 1];
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  root = document.createElement("div");
+  seen = [];
+  reduced = false;
+  vi.spyOn(window, "matchMedia").mockImplementation(
+    (query: string) => ({ matches: reduced && query.includes("reduce"), addEventListener() {}, removeEventListener() {} }) as unknown as MediaQueryList,
+  );
+});
+afterEach(() => {
+  render(null, root);
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe("a slow repeating effect's step", () => {
+  it("goes round its steps at its own pace", async () => {
+    await show(true);
+    const steps = [last()];
+    for (let i = 0; i < 5; i++) {
+      await act(() => void vi.advanceTimersByTime(400));
+      steps.push(last());
+    }
+    expect(steps).toEqual([0, 1, 2, 3, 0, 1]);
+  });
+
+  it.each([
+    ["switched off", false, false],
+    ["for a player who asked for less motion", true, true],
+  ])("is null and keeps no timer %s", async (_name, on, lessMotion) => {
+    reduced = lessMotion;
+    await show(on);
+    expect(last()).toBeNull();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("stops its timer when switched off and when the view goes", async () => {
+    await show(true);
+    expect(vi.getTimerCount()).toBe(1);
+    await show(false);
+    expect(last()).toBeNull();
+    expect(vi.getTimerCount()).toBe(0);
+    await show(true);
+    await act(() => render(null, root));
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
