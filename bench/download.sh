@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Download and verify a 1 GiB file from a local nginx: our resumable download (which
-# hashes while it streams) against `curl -o` followed by `sha256sum` on the same file,
-# side by side in the same run. Also the peak memory above the idle process, and the
-# rate of progress events. Goals: ratio at most 1.15, memory under 64 MiB, about 10
-# events per second at most.
+# Download and verify a 1 GiB file from a local nginx, fresh and resumed from the
+# middle. Anchors in the same run: plain libcurl into a file (bench/anchors/curl_fetch.c,
+# 512 KiB buffer) and `openssl dgst -sha256` of that file. The launcher hashes on a
+# second thread while it receives, so it should take little more than the slower of
+# the two: goal at most 1.2 x, for a resume 1.2 x the slower of fetching the rest and
+# hashing the whole file. Also the peak memory above the idle process (goal under
+# 64 MiB) and the rate of progress events (about 10 per second at most).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.bash
 build=${BUILD:-build}
 runs=${RUNS:-3}
 size_mib=${SIZE_MIB:-1024}
+half=$((size_mib * 1024 * 1024 / 2))
 
-cmake --build "$build" --target installer_bench >/dev/null
+cmake --build "$build" --target installer_bench curl_fetch >/dev/null
 tool=$build/installer_bench
+fetch=$build/curl_fetch
 
 work=$(mktemp -d)
 nginx_pid=
@@ -23,7 +28,7 @@ trap cleanup EXIT
 mkdir -p "$work/www" "$work/nginx/temp" "$work/home"
 
 head -c "$((size_mib * 1024 * 1024))" /dev/urandom > "$work/www/big.bin"
-sha=$(sha256sum "$work/www/big.bin" | cut -d' ' -f1)
+sha=$(openssl dgst -sha256 -r "$work/www/big.bin" | cut -d' ' -f1)
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 cat > "$work/nginx/nginx.conf" <<CONF
@@ -41,44 +46,67 @@ CONF
 nginx_pid=$!
 for _ in $(seq 50); do curl -sf -o /dev/null -r 0-0 "http://127.0.0.1:$port/big.bin" && break; sleep 0.1; done
 url="http://127.0.0.1:$port/big.bin"
-curl -s -o /dev/null "$url"   # warm the page cache on the server side
+"$fetch" "$url" /dev/null   # warm the page cache on the server side
 
-now() { date +%s.%N; }
-peer_times=() our_times=() rates=() peaks=()
-for i in $(seq "$runs"); do
-  rm -f "$work/peer.bin" "$work/ours.bin"
+# Our download of $url into $work/ours.bin; prints "seconds peak_kib events".
+ours() {
+  local t0 t1 out
   t0=$(now)
-  curl -s -o "$work/peer.bin" "$url"
-  got=$(sha256sum "$work/peer.bin" | cut -d' ' -f1)
-  t1=$(now)
-  [ "$got" = "$sha" ] || { echo "curl download differs"; exit 1; }
-  rm -f "$work/peer.bin"
-
-  t2=$(now)
   out=$(/usr/bin/time -f "%M" -o "$work/rss" "$tool" download "$work/home" "$url" "$work/ours.bin" "$sha")
-  t3=$(now)
-  peak_kib=$(tail -1 "$work/rss")
-  read -r secs events <<<"$out"
+  t1=$(now)
+  read -r _ events <<<"$out"
+  echo "$(echo "$t1 - $t0" | bc -l) $(tail -1 "$work/rss") $events"
+}
+keep_half() { head -c "$half" "$work/www/big.bin" > "$1"; sync; }
+
+fetch_t=() sha_t=() ours_t=() rest_t=() resumed_t=() peaks=() rates=()
+for i in $(seq "$runs"); do
+  rm -f "$work/peer.bin" "$work/ours.bin" "$work/ours.bin.download"
+  sync
+  fetch_t+=("$(seconds_of "$fetch" "$url" "$work/peer.bin")")
+  sha_t+=("$(seconds_of openssl dgst -sha256 "$work/peer.bin")")
+  [ "$(openssl dgst -sha256 -r "$work/peer.bin" | cut -d' ' -f1)" = "$sha" ] || { echo "libcurl copy differs"; exit 1; }
+  rm -f "$work/peer.bin"
+  sync
+
+  read -r secs peak events <<<"$(ours)"
+  ours_t+=("$secs") peaks+=("$peak") rates+=("$(echo "$events / $secs" | bc -l)")
   rm -f "$work/ours.bin"
 
-  peer_times+=("$(echo "$t1 - $t0" | bc -l)")
-  our_times+=("$(echo "$t3 - $t2" | bc -l)")
-  rates+=("$(echo "$events / $secs" | bc -l)")
-  peaks+=("$peak_kib")
+  keep_half "$work/peer.bin"
+  rest_t+=("$(seconds_of "$fetch" "$url" "$work/peer.bin" "$half")")
+  rm -f "$work/peer.bin"
+  keep_half "$work/ours.bin.download"
+  read -r secs _ _ <<<"$(ours)"
+  resumed_t+=("$secs")
+  rm -f "$work/ours.bin"
 done
 
 /usr/bin/time -f "%M" -o "$work/rss" "$tool" idle "$work/home" >/dev/null
 idle_kib=$(tail -1 "$work/rss")
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-peer=$(median "${peer_times[@]}")
-ours=$(median "${our_times[@]}")
-peak=$(median "${peaks[@]}")
-rate=$(median "${rates[@]}")
-printf 'download %d MiB, median of %d runs\n' "$size_mib" "$runs"
-printf '  curl -o + sha256sum: %.2f s\n' "$peer"
-printf '  resumable download:  %.2f s\n' "$ours"
-printf '  ratio ours/peer:     %.3f (goal <= 1.15)\n' "$(echo "$ours / $peer" | bc -l)"
-printf '  peak memory above idle: %.1f MiB (idle %.1f MiB; goal < 64)\n' \
-  "$(echo "($peak - $idle_kib) / 1024" | bc -l)" "$(echo "$idle_kib / 1024" | bc -l)"
-printf '  progress events per second: %.1f (goal about 10 at most)\n' "$rate"
+fetch=$(median "${fetch_t[@]}") sha_m=$(median "${sha_t[@]}") ours_m=$(median "${ours_t[@]}")
+rest=$(median "${rest_t[@]}") resumed=$(median "${resumed_t[@]}")
+peak=$(median "${peaks[@]}") rate=$(median "${rates[@]}")
+bound=$(larger "$fetch" "$sha_m")
+resume_bound=$(larger "$rest" "$sha_m")
+above=$(echo "($peak - $idle_kib) / 1024" | bc -l)
+
+printf 'download %d MiB from a local nginx, median of %d runs\n' "$size_mib" "$runs"
+printf '  libcurl into a file:       %s\n' "$(secs "$fetch")"
+printf '  openssl dgst -sha256:      %s\n' "$(secs "$sha_m")"
+printf '  launcher download+verify:  %s\n' "$(secs "$ours_m")"
+printf '  libcurl, second half only: %s\n' "$(secs "$rest")"
+printf '  launcher resumed from half: %s\n' "$(secs "$resumed")"
+printf '  peak memory above idle: %.1f MiB (idle %.1f MiB)\n' "$above" "$(echo "$idle_kib / 1024" | bc -l)"
+printf '  progress events per second: %.1f\n' "$rate"
+
+row "Download + SHA-256 of $size_mib MiB" \
+  "slower of libcurl $(secs "$fetch"), openssl $(secs "$sha_m")" "$(secs "$ours_m")" \
+  "$(ratio "$ours_m" "$bound")" "<= 1.2"
+row "Same, resumed from the middle" \
+  "slower of libcurl rest $(secs "$rest"), openssl whole $(secs "$sha_m")" "$(secs "$resumed")" \
+  "$(ratio "$resumed" "$resume_bound")" "<= 1.2"
+row "Peak memory of the download above idle" "idle process $(printf '%.1f MiB' "$(echo "$idle_kib / 1024" | bc -l)")" \
+  "$(printf '%.1f MiB' "$above")" "-" "< 64 MiB"
+row "Progress events during the download" "-" "$(printf '%.1f/s' "$rate")" "-" "about 10/s at most"

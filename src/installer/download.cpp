@@ -1,14 +1,12 @@
 #include "installer/download.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <optional>
 
 #include "base/files.hpp"
 #include "base/output_file.hpp"
+#include "installer/check_feed.hpp"
 #include "installer/digest.hpp"
 #include "installer/layout.hpp"
 #include "lib/runtime.hpp"
@@ -18,7 +16,6 @@ namespace vexmoor::installer {
 namespace {
 
 constexpr size_t kReceiveBuffer = 512 * 1024;
-constexpr size_t kFeedBlock = 1 << 20;
 
 class Sha256Check : public DownloadCheck {
  public:
@@ -63,26 +60,6 @@ uint64_t file_size_or_zero(const fs::path& p) {
   return ec ? 0 : size;
 }
 
-// Feeds the bytes already on disk to the check, so it covers the whole file.
-Status feed_file(const fs::path& path, DownloadCheck& check) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(files::os_error(errno));
-  std::string block(kFeedBlock, '\0');
-  Status fed = ok();
-  for (;;) {
-    ssize_t n = ::read(fd, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fed = fail(files::os_error(errno));
-      break;
-    }
-    if (n == 0) break;
-    check.update(std::string_view(block.data(), static_cast<size_t>(n)));
-  }
-  ::close(fd);
-  return fed;
-}
-
 // How one attempt ended.
 struct Outcome {
   enum Kind { retry, fatal, complete } kind;
@@ -91,10 +68,8 @@ struct Outcome {
 
 class Download {
  public:
-  Download(Runtime& runtime, DownloadJob& job, const DownloadReports& reports,
-           const http::Client& client)
-      : runtime_(runtime),
-        job_(job),
+  Download(DownloadJob& job, const DownloadReports& reports, const http::Client& client)
+      : job_(job),
         reports_(reports),
         client_(client),
         wording_(complete(job.wording)),
@@ -111,6 +86,12 @@ class Download {
         continue;
       }
       if (reports_.checking) reports_.checking();
+      // The check has followed the transfer; what it still owes is the last stretch.
+      if (feed_) {
+        auto fed = feed_->finish();
+        feed_.reset();
+        if (!fed) return fail(fed.error());
+      }
       Verdict verdict = job_.check ? job_.check->finish() : Verdict{};
       if (verdict.kind != Verdict::pass) {
         std::error_code ignored;
@@ -127,14 +108,20 @@ class Download {
   }
 
  private:
-  // The bytes kept from before count, so the check starts with them.
-  Status check_kept_bytes() {
+  // The check follows the partial file from its first byte on a thread of its own,
+  // so the bytes kept from before count too.
+  Status start_feed(uint64_t on_disk) {
     if (!job_.check) return ok();
     job_.check->restart();
-    return runtime_.run_blocking([&] { return feed_file(partial_, *job_.check); });
+    auto started = CheckFeed::start(partial_, on_disk, *job_.check);
+    if (!started) return fail(started.error());
+    feed_ = std::move(*started);
+    return ok();
   }
 
   Outcome attempt_once() {
+    // Whatever an earlier attempt left half fed is given up.
+    feed_.reset();
     const uint64_t offset = file_size_or_zero(partial_);
     http::Request request;
     request.url = job_.url;
@@ -167,13 +154,9 @@ class Download {
       }
       file = std::move(*opened);
       done = append ? offset : 0;
-      if (append) {
-        if (auto kept = check_kept_bytes(); !kept) {
-          ended = Outcome{Outcome::fatal, kept.error()};
-          return false;
-        }
-      } else if (job_.check) {
-        job_.check->restart();
+      if (auto fed = start_feed(done); !fed) {
+        ended = Outcome{Outcome::fatal, fed.error()};
+        return false;
       }
       if (auto length = content_length(head)) total = *length + done;
       if (reports_.started) reports_.started();
@@ -184,7 +167,7 @@ class Download {
         ended = Outcome{Outcome::retry, wording_.unwritable(written.error())};
         return false;
       }
-      if (job_.check) job_.check->update(chunk);
+      if (feed_) feed_->written(chunk.size());
       done += chunk.size();
       if (reports_.received) reports_.received(done, total);
       return true;
@@ -194,7 +177,7 @@ class Download {
     if (!response) return {Outcome::retry, wording_.unreachable(response.error())};
     if (ended) return *ended;
     if (already_complete) {
-      if (auto kept = check_kept_bytes(); !kept) return {Outcome::fatal, kept.error()};
+      if (auto fed = start_feed(offset); !fed) return {Outcome::fatal, fed.error()};
       return {Outcome::complete, {}};
     }
     if (!head_seen) {
@@ -211,12 +194,12 @@ class Download {
     return {Outcome::complete, {}};
   }
 
-  Runtime& runtime_;
   DownloadJob& job_;
   const DownloadReports& reports_;
   const http::Client& client_;
   const DownloadWording wording_;
   const fs::path partial_;
+  std::unique_ptr<CheckFeed> feed_;
 };
 
 }  // namespace
@@ -254,9 +237,9 @@ Status download_file(Runtime& runtime, DownloadJob& job, const DownloadReports& 
   if (auto made = files::create_directories(job.destination.parent_path()); !made) return made;
   auto client = http::Client::build(job.client);
   if (!client) return fail(client.error());
-  auto wait = options.wait ? options.wait
-                           : [&runtime](std::chrono::milliseconds d) { runtime.wait(d); };
-  return Download(runtime, job, reports, **client).run(wait);
+  auto wait =
+      options.wait ? options.wait : [&runtime](std::chrono::milliseconds d) { runtime.wait(d); };
+  return Download(job, reports, **client).run(wait);
 }
 
 }  // namespace vexmoor::installer

@@ -279,6 +279,50 @@ TEST_F(Download, ParentThatCannotBeMadeFailsBeforeAnyRequest) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+// The check follows the file on a thread of its own over many of its read blocks: kept
+// bytes, drops mid-block and a resume from bytes that were wrong all end with exactly
+// the file's digest.
+TEST_F(Download, CheckFollowsTheFileAcrossResumes) {
+  const size_t kMiB = 1 << 20;
+  const std::string big = content_of(5 * kMiB + 333);
+  struct Case {
+    const char* name;
+    std::string kept;           // in the partial file before the download
+    std::vector<size_t> drops;  // body bytes each answer sends before the connection drops
+    std::vector<std::optional<std::string>> ranges;  // the Range header of each request
+  } cases[] = {
+      {"fresh", "", {}, {std::nullopt}},
+      {"kept bytes resumed mid-block", big.substr(0, 2 * kMiB + 5), {}, {"bytes=2097157-"}},
+      {"dropped twice across blocks",
+       "",
+       {kMiB + 3, kMiB - 1},
+       {std::nullopt, "bytes=1048579-", "bytes=2097154-"}},
+      {"kept bytes wrong, started over",
+       std::string(2 * kMiB + 5, 'X'),
+       {},
+       {"bytes=2097157-", std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dest);
+    write_partial(c.kept);
+    if (c.kept.empty()) fs::remove(partial);
+    size_t answered = 0;
+    LoopbackServer server([&](const SeenRequest& r) {
+      Reply reply = file_reply(big, r);
+      if (answered < c.drops.size()) reply.drop_after = c.drops[answered];
+      ++answered;
+      return reply;
+    });
+    ASSERT_TRUE(run(server.url("/c"), sha_of(big)).ok());
+    EXPECT_EQ(read(dest), big);
+    EXPECT_FALSE(fs::exists(partial));
+    std::vector<std::optional<std::string>> ranges;
+    for (const auto& seen : server.requests()) ranges.push_back(seen.header("range"));
+    EXPECT_EQ(ranges, c.ranges);
+  }
+}
+
 TEST(InstallFailure, Table) {
   struct Case {
     int err;
