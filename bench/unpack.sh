@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Unpack a Java-runtime-sized zip (the machine's OpenJDK 17 folder, zipped): the
-# runtime unpack against `unzip -q` on the same archive, side by side in the same run.
-# Goal: ratio at most 1.2.
+# Unpack a Java-runtime-sized zip (the machine's OpenJDK 17 folder, zipped with
+# `zip -r`): the runtime unpack, which inflates entries on every core and flushes the
+# finished tree once, against `bsdtar -xf` (and, for the detail, `unzip -q`) on the
+# same archive, side by side in the same run. Goal: at most 0.75 x bsdtar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.bash
 build=${BUILD:-build}
 runs=${RUNS:-5}
 jdk=${JDK:-/usr/lib/jvm/java-17-openjdk-amd64}
@@ -19,28 +21,30 @@ cp -rL "$jdk" "$work/src/jdk-17" 2>/dev/null || true
 entries=$(unzip -Z1 "$work/jdk.zip" | wc -l)
 zip_mib=$(du -m "$work/jdk.zip" | cut -f1)
 unpacked_mib=$(du -sm "$work/src" | cut -f1)
+rm -rf "$work/src"
 
-now() { date +%s.%N; }
-peer_times=() our_times=()
+# Each run starts alike: the archive cached, nothing dirty waiting to be written.
+settle() { rm -rf "$work/out" "$work/home/runtime"/*; cat "$work/jdk.zip" >/dev/null; sync; }
+
+bsdtar_t=() unzip_t=() ours_t=()
 for i in $(seq "$runs"); do
-  rm -rf "$work/out" "$work/home/runtime"/*
+  settle
+  mkdir "$work/out"
+  bsdtar_t+=("$(seconds_of bsdtar -xf "$work/jdk.zip" -C "$work/out")")
+  settle
+  unzip_t+=("$(seconds_of unzip -q "$work/jdk.zip" -d "$work/out")")
+  settle
   cp "$work/jdk.zip" "$work/home/runtime/17.zip"   # the unpack removes its archive
   sync
-  t0=$(now)
-  unzip -q "$work/jdk.zip" -d "$work/out"
-  t1=$(now)
-  "$tool" unpack "$work/home" "$work/home/runtime/17.zip" 17 >/dev/null
-  t2=$(now)
+  ours_t+=("$(seconds_of "$tool" unpack "$work/home" "$work/home/runtime/17.zip" 17)")
   [ -x "$work/home/runtime/17/bin/java" ] || { echo "unpack left no executable bin/java"; exit 1; }
-  peer_times+=("$(echo "$t1 - $t0" | bc -l)")
-  our_times+=("$(echo "$t2 - $t1" | bc -l)")
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-peer=$(median "${peer_times[@]}")
-ours=$(median "${our_times[@]}")
+bsd=$(median "${bsdtar_t[@]}") unz=$(median "${unzip_t[@]}") ours=$(median "${ours_t[@]}")
 printf 'unpack %s: %d entries, %d MiB zipped, %d MiB unpacked, median of %d runs\n' \
   "$jdk" "$entries" "$zip_mib" "$unpacked_mib" "$runs"
-printf '  unzip -q:       %.2f s\n' "$peer"
-printf '  runtime unpack: %.2f s\n' "$ours"
-printf '  ratio ours/peer: %.3f (goal <= 1.2)\n' "$(echo "$ours / $peer" | bc -l)"
+printf '  bsdtar -xf:     %s\n' "$(secs "$bsd")"
+printf '  unzip -q:       %s\n' "$(secs "$unz")"
+printf '  runtime unpack: %s (with the one flush of the tree)\n' "$(secs "$ours")"
+row "Unpack the JDK 17 zip ($entries entries, $zip_mib MB)" "bsdtar -xf $(secs "$bsd")" "$(secs "$ours")" \
+  "$(ratio "$ours" "$bsd")" "<= 0.75"

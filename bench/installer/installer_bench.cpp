@@ -24,6 +24,18 @@ int main(int argc, char** argv) {
     std::cerr << "usage: installer_bench idle|download|unpack HOME ...\n";
     return 2;
   }
+  // The unpack needs no application, so its time is the unpack's alone.
+  if (a[0] == "unpack" && a.size() == 4) {
+    const auto start = std::chrono::steady_clock::now();
+    auto done = installer::unpack_runtime(a[1], a[2], a[3], platform::java_executable_names());
+    if (!done) {
+      std::cerr << done.error() << "\n";
+      return 1;
+    }
+    std::printf("%.3f\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+  }
   auto app = start_app({"-Dvexmoor.home=" + a[1]});
   if (!app) {
     std::cerr << app.error() << "\n";
@@ -50,15 +62,6 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%.3f %zu\n", seconds(), events);
-    return 0;
-  }
-  if (a[0] == "unpack" && a.size() == 4) {
-    auto done = installer::unpack_runtime(a[1], a[2], a[3], platform::java_executable_names());
-    if (!done) {
-      std::cerr << done.error() << "\n";
-      return 1;
-    }
-    std::printf("%.3f\n", seconds());
     return 0;
   }
   std::cerr << "usage: installer_bench idle|download|unpack HOME ...\n";

@@ -1,0 +1,292 @@
+#include "installer/zip_extract.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "base/files.hpp"
+#include "base/output_file.hpp"
+#include "installer/unpack.hpp"
+
+namespace vexmoor::installer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Large writes, but small enough that the inflated bytes are still in the core's cache
+// when the system copies them into the file: a buffer of megabytes doubles that copy.
+constexpr size_t kCopyBuffer = 256 << 10;
+// More readers than cores only add seeks.
+constexpr unsigned kMostWorkers = 4;
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct EntryCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using Zip = std::unique_ptr<zip_t, ZipCloser>;
+
+std::string zip_error_text(zip_error_t* error) {
+  return zip_error_strerror(error);
+}
+
+// The archive mapped into memory once: every reader inflates straight from it, with
+// no system call per block of compressed bytes.
+class Mapping {
+ public:
+  static Result<std::unique_ptr<Mapping>> open(const fs::path& archive) {
+    int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(files::os_error(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      int err = errno;
+      ::close(fd);
+      return fail(files::os_error(err));
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* data = nullptr;
+    if (size > 0) {
+      data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data == MAP_FAILED) {
+        int err = errno;
+        ::close(fd);
+        return fail(files::os_error(err));
+      }
+      (void)::madvise(data, size, MADV_WILLNEED);
+    }
+    ::close(fd);
+    return std::unique_ptr<Mapping>(new Mapping(data, size));
+  }
+  ~Mapping() {
+    if (data_) ::munmap(data_, size_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+
+  // One reader of the archive. libzip's readers must not be shared between threads.
+  Result<Zip> reader() const {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data_, size_, 0, &error);
+    if (!source) {
+      std::string why = zip_error_text(&error);
+      zip_error_fini(&error);
+      return fail("Bad runtime archive: " + why);
+    }
+    Zip zip(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!zip) {
+      zip_source_free(source);
+      std::string why = zip_error_text(&error);
+      zip_error_fini(&error);
+      return fail("Bad runtime archive: " + why);
+    }
+    zip_error_fini(&error);
+    return zip;
+  }
+
+ private:
+  Mapping(void* data, size_t size) : data_(data), size_(size) {}
+  void* data_;
+  size_t size_;
+};
+
+// Permission bits of an entry made on Unix; nothing for other systems or non-files.
+std::optional<mode_t> unix_mode(zip_t* zip, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip, index, 0, &opsys, &attributes) != 0)
+    return std::nullopt;
+  if (opsys != ZIP_OPSYS_UNIX) return std::nullopt;
+  mode_t mode = static_cast<mode_t>(attributes >> 16);
+  if (!S_ISREG(mode)) return std::nullopt;
+  // Read, write and execute only: a downloaded file never becomes set-user-id.
+  return mode & 0777;
+}
+
+// Starts the disk on a file's bytes as they are written, so that the one flush of the
+// finished tree finds little left to do and the disk works while the cores inflate.
+// Best effort: whatever it does not start, the flush writes.
+class Writeback {
+ public:
+  explicit Writeback(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Writeback() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Writeback(const Writeback&) = delete;
+  Writeback& operator=(const Writeback&) = delete;
+
+  void written(uint64_t total) {
+    if (total - started_ >= kStride) start(total);
+  }
+  void start(uint64_t total) {
+    if (fd_ >= 0 && total > started_)
+      (void)::sync_file_range(fd_, static_cast<off_t>(started_),
+                              static_cast<off_t>(total - started_), SYNC_FILE_RANGE_WRITE);
+    started_ = total;
+  }
+
+ private:
+  static constexpr uint64_t kStride = 8 << 20;
+  int fd_;
+  uint64_t started_ = 0;
+};
+
+struct FileEntry {
+  zip_uint64_t index;
+  fs::path target;
+  zip_uint64_t size;
+  mode_t mode;
+};
+
+// Makes every folder in archive order and lists the files to write, the largest first.
+Result<std::vector<FileEntry>> plan(zip_t* zip, const fs::path& into) {
+  std::vector<FileEntry> files;
+  std::unordered_map<std::string, size_t> by_target;
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+    if (!raw) return fail(zip_error_text(zip_get_error(zip)));
+    std::string_view name(raw);
+    fs::path relative = safe_entry_path(name);
+    if (relative.empty()) continue;
+    fs::path target = into / relative;
+    if (name.ends_with('/')) {
+      if (auto made = files::create_directories(target); !made) return fail(made.error());
+      continue;
+    }
+    if (auto made = files::create_directories(target.parent_path()); !made)
+      return fail(made.error());
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_uint64_t size = 0;
+    if (zip_stat_index(zip, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) size = st.size;
+    FileEntry entry{index, target, size, unix_mode(zip, index).value_or(0644)};
+    // A later entry of the same name replaces the earlier one, as it would one by one.
+    auto [at, fresh] = by_target.try_emplace(target.string(), files.size());
+    if (fresh)
+      files.push_back(std::move(entry));
+    else
+      files[at->second] = std::move(entry);
+  }
+  std::stable_sort(files.begin(), files.end(),
+                   [](const FileEntry& a, const FileEntry& b) { return a.size > b.size; });
+  return files;
+}
+
+Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer,
+                   const std::atomic<bool>& stop) {
+  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, e.index, 0));
+  if (!entry) return fail(zip_error_text(zip_get_error(zip)));
+  // Replace, not overwrite: a same-named file or link must not redirect the bytes.
+  if (::unlink(e.target.c_str()) != 0 && errno != ENOENT) return fail(files::os_error(errno));
+  auto out = files::OutputFile::open(e.target, files::OutputFile::Mode::create_new, 0600);
+  if (!out) return fail(out.error());
+  Writeback writeback(e.target);
+  uint64_t total = 0;
+  for (;;) {
+    // Another entry failed: the whole unpack has, so stop early.
+    if (stop.load(std::memory_order_relaxed)) return ok();
+    zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
+    if (n < 0) return fail(zip_error_text(zip_file_get_error(entry.get())));
+    if (n == 0) break;
+    if (auto w = out->write(std::string_view(buffer.data(), static_cast<size_t>(n))); !w) return w;
+    total += static_cast<uint64_t>(n);
+    writeback.written(total);
+  }
+  writeback.start(total);
+  if (auto set = out->set_permissions(e.mode); !set) return set;
+  // Closed now, so a failed close (a full disk, say) is noticed.
+  return out->close();
+}
+
+// The first failure in archive order among the entries that failed.
+class FirstFailure {
+ public:
+  void record(zip_uint64_t index, std::string message) {
+    std::lock_guard lock(mutex_);
+    if (!message_ || index < index_) {
+      index_ = index;
+      message_ = std::move(message);
+    }
+    stop_ = true;
+  }
+  const std::atomic<bool>& stop() const { return stop_; }
+  Status status() const { return message_ ? fail(*message_) : ok(); }
+
+ private:
+  std::mutex mutex_;
+  zip_uint64_t index_ = std::numeric_limits<zip_uint64_t>::max();
+  std::optional<std::string> message_;
+  std::atomic<bool> stop_{false};
+};
+
+void work(zip_t* zip, const std::vector<FileEntry>& files, std::atomic<size_t>& next,
+          FirstFailure& failure) {
+  std::vector<char> buffer(kCopyBuffer);
+  while (!failure.stop()) {
+    const size_t i = next.fetch_add(1);
+    if (i >= files.size()) return;
+    if (auto written = write_entry(zip, files[i], buffer, failure.stop()); !written)
+      failure.record(files[i].index, written.error());
+  }
+}
+
+}  // namespace
+
+Status extract_archive(const fs::path& archive, const fs::path& into) {
+  auto mapping = Mapping::open(archive);
+  if (!mapping) return fail(mapping.error());
+  auto first = (*mapping)->reader();
+  if (!first) return fail(first.error());
+  auto files = plan(first->get(), into);
+  if (!files) return fail(files.error());
+
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t workers =
+      std::min<size_t>({cores, kMostWorkers, std::max<size_t>(files->size(), 1)});
+  std::vector<Zip> readers;
+  readers.push_back(std::move(*first));
+  for (size_t i = 1; i < workers; ++i) {
+    auto reader = (*mapping)->reader();
+    if (!reader) return fail(reader.error());
+    readers.push_back(std::move(*reader));
+  }
+
+  std::atomic<size_t> next{0};
+  FirstFailure failure;
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < readers.size(); ++i)
+    helpers.emplace_back([&, zip = readers[i].get()] { work(zip, *files, next, failure); });
+  work(readers[0].get(), *files, next, failure);
+  for (auto& t : helpers) t.join();
+  return failure.status();
+}
+
+Status flush_tree(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(files::os_error(errno));
+  // One flush for every file below: far cheaper than one per file.
+  int synced = ::syncfs(fd);
+  int err = errno;
+  ::close(fd);
+  if (synced != 0) return fail(files::os_error(err));
+  return ok();
+}
+
+}  // namespace vexmoor::installer

@@ -1,0 +1,24 @@
+#pragma once
+// Extracts a zip archive below a folder on every core. The entries are listed and
+// their folders made first, in archive order; then several workers, each with its own
+// reader of the archive, inflate the files, the largest first so that no core is left
+// with a long tail. Writes are large and no file is flushed on its own: the caller
+// flushes the finished tree once.
+
+#include <filesystem>
+
+#include "base/result.hpp"
+
+namespace vexmoor::installer {
+
+// Names that would leave `into` are skipped; when several entries name one file the
+// last in archive order is the one kept. Any failure (file system or archive, a bad
+// CRC-32 included) stops the other workers and is the answer, with its own text; when
+// several entries fail, the first in archive order speaks. An archive whose directory
+// cannot be read fails with "Bad runtime archive: " and the reader's reason.
+Status extract_archive(const std::filesystem::path& archive, const std::filesystem::path& into);
+
+// Waits until everything written below `folder` is on the disk.
+Status flush_tree(const std::filesystem::path& folder);
+
+}  // namespace vexmoor::installer

@@ -1,0 +1,151 @@
+#include "installer/zip_extract.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+
+#include "installer/unpack.hpp"
+#include "support/temp_dir.hpp"
+#include "zip_fixture.hpp"
+
+namespace vexmoor::installer {
+namespace {
+
+using testing::make_file;
+using testing::TempDir;
+using testing::ZipEntry;
+namespace fs = std::filesystem;
+
+std::string bytes_of(size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  uint32_t x = seed * 2654435761u + 1;
+  // Half noise, half runs, so deflate has work of both kinds.
+  for (size_t i = 0; i < size; ++i) {
+    x = x * 1664525u + 1013904223u;
+    s[i] = (i / 4096) % 2 ? static_cast<char>(x >> 24) : static_cast<char>('a' + (i / 97) % 7);
+  }
+  return s;
+}
+
+struct Node {
+  std::string content;
+  unsigned mode;
+  bool operator==(const Node&) const = default;
+};
+
+// Every file below `root` with its bytes and permission bits, by relative path.
+std::map<std::string, Node> tree_of(const fs::path& root) {
+  std::map<std::string, Node> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    ::lstat(e.path().c_str(), &st);
+    const std::string rel = fs::relative(e.path(), root).string();
+    if (S_ISDIR(st.st_mode)) {
+      out[rel + "/"] = {"", 0};
+      continue;
+    }
+    std::ifstream in(e.path(), std::ios::binary);
+    out[rel] = {std::string(std::istreambuf_iterator<char>(in), {}), st.st_mode & 07777};
+  }
+  return out;
+}
+
+// Many files of very different sizes, so every worker gets some and one gets the big one.
+TEST(ExtractArchive, GivesTheTreeTheZipCommandPackedWithItsModes) {
+  TempDir dir;
+  const fs::path src = dir / "src";
+  make_file(src / "jdk/lib/modules", bytes_of(9 << 20, 1), 0644);
+  make_file(src / "jdk/bin/java", bytes_of(70000, 2), 0755);
+  make_file(src / "jdk/bin/keytool", bytes_of(5000, 3), 0750);
+  make_file(src / "jdk/release", "", 0444);
+  fs::create_directories(src / "jdk/legal/empty");
+  for (unsigned i = 0; i < 60; ++i)
+    make_file(src / ("jdk/conf/part" + std::to_string(i % 5) + "/f" + std::to_string(i)),
+              bytes_of(1 + i * i * 97, i + 10), i % 3 ? 0644 : 0600);
+  ASSERT_EQ(testing::zip_folder(src, dir / "jdk.zip"), 0);
+
+  ASSERT_TRUE(extract_archive(dir / "jdk.zip", dir / "out").ok());
+  EXPECT_EQ(tree_of(dir / "out"), tree_of(src));
+}
+
+TEST(ExtractArchive, LaterEntryOfTheSameNameWins) {
+  TempDir dir;
+  testing::write_zip(dir / "a.zip", {{"bin/java", "first", 0700},
+                                     {"lib/x", std::string(300000, 'x'), 0644},
+                                     {"bin/./java", "second", 0755}});
+  ASSERT_TRUE(extract_archive(dir / "a.zip", dir / "out").ok());
+  EXPECT_EQ(dir.read("out/bin/java"), "second");
+  struct stat st {};
+  ::stat((dir / "out/bin/java").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// Damaged bytes in one stored entry among many; the check of its CRC-32 fails it.
+void damage(const fs::path& archive, const std::string& marker) {
+  std::ifstream in(archive, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 5] ^= 0x20;
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<ZipEntry> runtime_entries(const std::string& marked) {
+  std::vector<ZipEntry> entries = {{"jdk/", "", {}}, {"jdk/bin/java", "ELF", 0755}};
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "jdk/lib/m" + std::to_string(i);
+    entries.push_back({name,
+                       name == marked ? "MARKED-BYTES-0123456789" : bytes_of(20000 + i * 3000, i),
+                       0644, /*stored=*/name == marked});
+  }
+  return entries;
+}
+
+TEST(ExtractArchive, BadChecksumInOneEntryFailsTheWhole) {
+  TempDir dir;
+  testing::write_zip(dir / "a.zip", runtime_entries("jdk/lib/m23"));
+  damage(dir / "a.zip", "MARKED-BYTES");
+  auto done = extract_archive(dir / "a.zip", dir / "out");
+  ASSERT_FALSE(done.ok());
+  EXPECT_NE(done.error().find("CRC"), std::string::npos) << done.error();
+}
+
+TEST(ExtractArchive, FileInThePlaceOfAFolderIsTheSystemsSentence) {
+  TempDir dir;
+  testing::write_zip(
+      dir / "a.zip",
+      {{"jdk/lib/", "", {}}, {"jdk/bin/java", "ELF", 0755}, {"jdk/lib", "a file", 0644}});
+  auto done = extract_archive(dir / "a.zip", dir / "out");
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Is a directory");
+}
+
+TEST(UnpackRuntime, BadChecksumLeavesTheInstalledRuntimeCurrent) {
+  TempDir dir;
+  const fs::path home = dir / "home";
+  const fs::path archive = home / "runtime/21.zip";
+  const fs::path final_folder = home / "runtime/21";
+  make_file(final_folder / "bin/java", "old", 0755);
+  make_file(final_folder / "release", "old");
+  testing::write_zip(archive, runtime_entries("jdk/lib/m7"));
+  damage(archive, "MARKED-BYTES");
+  auto done = unpack_runtime(home, archive, "21", {"java"});
+  ASSERT_FALSE(done.ok());
+  EXPECT_NE(done.error().find("CRC"), std::string::npos) << done.error();
+  EXPECT_EQ(dir.read("home/runtime/21/bin/java"), "old");
+  EXPECT_EQ(dir.read("home/runtime/21/release"), "old");
+  EXPECT_FALSE(fs::exists(final_folder / "lib"));
+}
+
+TEST(FlushTree, MissingFolderIsTheSystemsSentence) {
+  TempDir dir;
+  EXPECT_TRUE(flush_tree(dir.path()).ok());
+  auto done = flush_tree(dir / "gone");
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace vexmoor::installer
