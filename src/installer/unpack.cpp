@@ -14,8 +14,7 @@ void remove_quietly(const fs::path& p) {
 }
 
 // The staging folder itself when it is a Java home, else the first folder in it that is.
-std::optional<fs::path> find_java_home(const fs::path& staging,
-                                       const std::vector<std::string>& names) {
+std::optional<fs::path> find_java_home(const fs::path& staging, const std::vector<std::string>& names) {
   if (probe_java_home(staging, names)) return staging;
   std::error_code ec;
   fs::directory_iterator it(staging, ec), end;
@@ -54,8 +53,7 @@ fs::path safe_entry_path(std::string_view name) {
   return out;
 }
 
-Result<fs::path> unpack_runtime(const fs::path& home, const fs::path& archive,
-                                std::string_view version,
+Result<fs::path> unpack_runtime(const fs::path& home, const fs::path& archive, std::string_view version,
                                 const std::vector<std::string>& java_names) {
   const fs::path final_folder = runtime_folder(home, version);
   fs::path staging = final_folder;
@@ -63,15 +61,10 @@ Result<fs::path> unpack_runtime(const fs::path& home, const fs::path& archive,
 
   remove_quietly(staging);
   if (auto made = files::create_directories(staging); !made) return fail(made.error());
-  if (auto extracted = extract_archive(archive, staging); !extracted)
-    return fail(extracted.error());
+  if (auto extracted = extract_archive(archive, staging); !extracted) return fail(extracted.error());
 
   auto java_home = find_java_home(staging, java_names);
   if (!java_home) return fail(std::string(kNoJavaInArchive));
-
-  // On the disk before it becomes current, so a crash cannot leave a runtime folder
-  // with holes in its files.
-  if (auto flushed = flush_tree(staging); !flushed) return fail(flushed.error());
 
   remove_quietly(final_folder);
   std::error_code ec;

@@ -278,15 +278,4 @@ Status extract_archive(const fs::path& archive, const fs::path& into) {
   return failure.status();
 }
 
-Status flush_tree(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return fail(files::os_error(errno));
-  // One flush for every file below: far cheaper than one per file.
-  int synced = ::syncfs(fd);
-  int err = errno;
-  ::close(fd);
-  if (synced != 0) return fail(files::os_error(err));
-  return ok();
-}
-
 }  // namespace vexmoor::installer

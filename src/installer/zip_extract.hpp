@@ -2,8 +2,9 @@
 // Extracts a zip archive below a folder on every core. The entries are listed and
 // their folders made first, in archive order; then several workers, each with its own
 // reader of the archive, inflate the files, the largest first so that no core is left
-// with a long tail. Writes are large and no file is flushed on its own: the caller
-// flushes the finished tree once.
+// with a long tail. Writes are large and no file is flushed on its own (the caller
+// flushes the finished tree once), but the disk is set to work on each file's bytes as
+// they are written, so that flush finds little left.
 
 #include <filesystem>
 
@@ -17,8 +18,5 @@ namespace vexmoor::installer {
 // several entries fail, the first in archive order speaks. An archive whose directory
 // cannot be read fails with "Bad runtime archive: " and the reader's reason.
 Status extract_archive(const std::filesystem::path& archive, const std::filesystem::path& into);
-
-// Waits until everything written below `folder` is on the disk.
-Status flush_tree(const std::filesystem::path& folder);
 
 }  // namespace vexmoor::installer

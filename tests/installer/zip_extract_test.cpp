@@ -139,13 +139,5 @@ TEST(UnpackRuntime, BadChecksumLeavesTheInstalledRuntimeCurrent) {
   EXPECT_FALSE(fs::exists(final_folder / "lib"));
 }
 
-TEST(FlushTree, MissingFolderIsTheSystemsSentence) {
-  TempDir dir;
-  EXPECT_TRUE(flush_tree(dir.path()).ok());
-  auto done = flush_tree(dir / "gone");
-  ASSERT_FALSE(done.ok());
-  EXPECT_EQ(done.error(), "No such file or directory");
-}
-
 }  // namespace
 }  // namespace vexmoor::installer
