@@ -127,7 +127,7 @@ describe("the block renderer", () => {
   });
 
   it("ticks the countdown every second and shows what comes after", async () => {
-    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "Date"] });
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date"] });
     vi.setSystemTime(Date.parse("2026-12-14T12:00:00Z"));
     await mount(<ContentRows rows={oneColumn({ id: "c", type: "countdown", title: "Frostfall ends in", until: "2026-12-15T12:00:02Z", done: "Over!" })} />);
     expect(texts(".blk-countdown-clock")).toEqual(["1d 00:00:02"]);

@@ -1,0 +1,35 @@
+// @vitest-environment happy-dom
+import { render } from "preact";
+import { act } from "preact/test-utils";
+import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { useClock } from "./useClock";
+
+let root: HTMLElement;
+let seen: number[];
+
+function Probe() {
+  seen.push(useClock(1000));
+  return null;
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date(2026, 0, 1, 12, 0, 0, 250));
+  root = document.createElement("div");
+  seen = [];
+});
+afterEach(() => {
+  render(null, root);
+  vi.useRealTimers();
+});
+
+it("ticks on each whole second, so that clocks started apart change together, and stops with its view", async () => {
+  await act(() => render(<><Probe /></>, root));
+  await act(() => void vi.advanceTimersByTime(749));
+  expect(seen.map((t) => t % 1000)).toEqual([250]);
+  await act(() => void vi.advanceTimersByTime(1));
+  await act(() => void vi.advanceTimersByTime(1000));
+  expect(seen.slice(1).map((t) => t % 1000)).toEqual([0, 0]);
+  await act(() => render(null, root));
+  expect(vi.getTimerCount()).toBe(0);
+});
