@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpack a Java-runtime-sized zip (the machine's OpenJDK 17 folder, zipped with
 # `zip -r`): the runtime unpack, which inflates entries on every core and flushes the
-# finished tree once, against `bsdtar -xf` (and, for the detail, `unzip -q`) on the
-# same archive, side by side in the same run. Goal: at most 0.75 x bsdtar.
+# finished tree once before it becomes current, against `bsdtar -xf` (and, for the
+# detail, `unzip -q`) on the same archive, side by side in the same run. Goal: at most
+# 0.75 x bsdtar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.bash
@@ -45,6 +46,6 @@ printf 'unpack %s: %d entries, %d MiB zipped, %d MiB unpacked, median of %d runs
   "$jdk" "$entries" "$zip_mib" "$unpacked_mib" "$runs"
 printf '  bsdtar -xf:     %s\n' "$(secs "$bsd")"
 printf '  unzip -q:       %s\n' "$(secs "$unz")"
-printf '  runtime unpack: %s (with the one flush of the tree)\n' "$(secs "$ours")"
+printf '  runtime unpack: %s\n' "$(secs "$ours")"
 row "Unpack the JDK 17 zip ($entries entries, $zip_mib MB)" "bsdtar -xf $(secs "$bsd")" "$(secs "$ours")" \
   "$(ratio "$ours" "$bsd")" "<= 0.75"

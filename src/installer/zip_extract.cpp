@@ -61,13 +61,14 @@ class Mapping {
     const size_t size = static_cast<size_t>(st.st_size);
     void* data = nullptr;
     if (size > 0) {
-      data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      // Mapped in one go (the archive was just downloaded, so it is in memory) rather
+      // than page by page as the readers touch it.
+      data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
       if (data == MAP_FAILED) {
         int err = errno;
         ::close(fd);
         return fail(files::os_error(err));
       }
-      (void)::madvise(data, size, MADV_WILLNEED);
     }
     ::close(fd);
     return std::unique_ptr<Mapping>(new Mapping(data, size));
