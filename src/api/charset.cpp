@@ -74,8 +74,10 @@ std::optional<std::string> charset_of(std::string_view content_type) {
 }
 
 std::string decode_body(std::string_view bytes, const std::optional<std::string>& charset) {
+  // iconv's output is checked again: for names it takes as UTF-8 ("utf-8//",
+  // "iso-10646/utf8/") it copies the bytes as they came, invalid sequences included.
   if (charset && !is_utf8_name(*charset))
-    if (auto decoded = iconv_to_utf8(bytes, *charset)) return *decoded;
+    if (auto decoded = iconv_to_utf8(bytes, *charset)) return text::utf8_lossy(*decoded);
   return text::utf8_lossy(bytes);
 }
 

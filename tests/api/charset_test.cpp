@@ -59,6 +59,10 @@ TEST(DecodeBody, GivesUtf8WithBadBytesReplaced) {
       {"UTF-16LE", "utf-16le", std::string("h\0i\0", 4), "hi"},
       {"unknown charset read as UTF-8", "x-no-such-charset", "ok\xFF", "ok\xEF\xBF\xBD"},
       {"empty body", "iso-8859-1", "", ""},
+      // Names iconv takes as UTF-8 without checking the bytes.
+      {"UTF-8 by another name, beyond U+10FFFF", "iso-10646/utf8/", "l\xF4\xB4\x9E\x9E",
+       "l\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"UTF-8 by another name, cut off", "utf-8//", "ok\xE2\x82", "ok\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(request->method == "POST" && request->path == bridge::kRoutePath);
     FUZZ_CHECK(received.find(kSecret) != std::string::npos);
   }
-  FUZZ_CHECK(bridge::judge(request, "") != bridge::Verdict::authorised || kSecret.empty());
+  // Any other secret of the same length passes only when the request carries it.
+  constexpr std::string_view kOther = "0123456789abcdef0123456789abcdef0123456789abcdef";
+  if (bridge::judge(request, kOther) == bridge::Verdict::authorised)
+    FUZZ_CHECK(received.find(kOther) != std::string::npos);
 
   // A failure message is whatever the server said; the answer stays well formed.
   check_reply(bridge::bad_gateway_reply(text::utf8_lossy(received)), "HTTP/1.1 502 Bad Gateway\r\n");

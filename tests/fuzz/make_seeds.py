@@ -103,8 +103,11 @@ SEEDS = {
         "iso-2022-jp": b"text/plain; charset=iso-2022-jp\n\x1b$B$3$s\x1b(Bx",
         "unknown": b"text/plain; charset=x-no-such-charset\nok\xff",
         "utf-8-bad": b"text/plain; charset=utf-8\n\xc3",
+        # Found by the fuzzer: a name iconv takes as UTF-8 let invalid bytes through.
+        "utf-8-alias": b"t; charset=u\xe1tf8\nl\xf4\xb4\x9e\x9e",
     },
     "bridge_request": {
+        "empty-header-value": b"POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: \r\n\r\n",
         "token-request": b"POST /session-token HTTP/1.1\r\nHost: 127.0.0.1:41234\r\n"
                          b"X-Vexmoor-Bridge:  4f3c2a19b8e7d6c5b4a3928170f6e5d4c3b2a1908f7e6d5c \r\nContent-Length: 0\r\n\r\n",
         "wrong-secret": b"POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: 4f3c2a19b8e7d6c5b4a3928170f6e5d4c3b2a1908f7e6d5d\r\n\r\n",
