@@ -1,5 +1,6 @@
 #include "base/files.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/durable.hpp"
 #include "base/output_file.hpp"
 #include "base/text.hpp"
 
@@ -40,6 +42,12 @@ Status write_in_place(const fs::path& path, std::string_view bytes) {
 
 Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode) {
   static std::atomic<unsigned> counter{0};
+  // A file the player made read-only stays refused, with the sentence a write in place
+  // would give, although the rename would be allowed.
+  if (int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); fd >= 0)
+    ::close(fd);
+  else if (errno != ENOENT)
+    return fail(os_error(errno));
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   auto file = OutputFile::open(temp, OutputFile::Mode::create_new, mode);
@@ -47,8 +55,11 @@ Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode)
   Status written = file->write(bytes);
   // The mode asked for, whatever the process's umask took away.
   if (written) written = file->set_permissions(mode);
+  if (written) written = file->sync();
   if (Status closed = file->close(); written && !closed) written = closed;
-  if (written && ::rename(temp.c_str(), path.c_str()) != 0) written = fail(os_error(errno));
+  if (written) {
+    if (auto ec = make_current(temp, path)) written = fail(os_error(ec.value()));
+  }
   if (!written) ::unlink(temp.c_str());
   return written;
 }

@@ -18,8 +18,9 @@ std::optional<std::string> read_utf8(const fs::path& path);
 
 // Truncates and writes in place, so a file the player made read-only stays refused.
 Status write_in_place(const fs::path& path, std::string_view bytes);
-// Writes a temporary file beside `path` with `mode`, then renames it over `path`:
-// a crash leaves the old file or the new one, never half of either.
+// Writes a temporary file beside `path` with `mode`, flushes it and renames it over
+// `path`: a crash or a power loss leaves the old file or the new one, never half of
+// either. An existing file that cannot be written is refused as a write in place would be.
 Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode = 0644);
 
 Status create_directories(const fs::path& dir);

@@ -39,7 +39,7 @@ Status write_installed_state(const fs::path& home, const InstalledState& state) 
   if (state.sha256) map["sha256"] = *state.sha256;
   if (state.runtime_version) map["runtime.version"] = *state.runtime_version;
   if (auto made = files::create_directories(home); !made) return made;
-  return files::write_in_place(installed_state_path(home), props::write(kInstalledStateHeader, map));
+  return files::write_atomic(installed_state_path(home), props::write(kInstalledStateHeader, map));
 }
 
 bool client_up_to_date(const fs::path& home, const Manifest& manifest, InstalledState& state,

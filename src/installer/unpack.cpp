@@ -1,5 +1,6 @@
 #include "installer/unpack.hpp"
 
+#include "base/durable.hpp"
 #include "base/files.hpp"
 #include "installer/java_runtime.hpp"
 #include "installer/layout.hpp"
@@ -66,9 +67,10 @@ Result<fs::path> unpack_runtime(const fs::path& home, const fs::path& archive, s
   auto java_home = find_java_home(staging, java_names);
   if (!java_home) return fail(std::string(kNoJavaInArchive));
 
+  // Every unpacked file reaches the disk before the runtime takes the version's name.
+  if (auto ec = files::flush_tree(staging)) return fail(files::os_error(ec.value()));
   remove_quietly(final_folder);
-  std::error_code ec;
-  fs::rename(*java_home, final_folder, ec);
+  std::error_code ec = files::make_current(*java_home, final_folder);
   if (ec) return fail(files::os_error(ec.value()));
 
   remove_quietly(staging);

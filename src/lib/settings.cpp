@@ -104,7 +104,7 @@ Settings load_settings(const std::filesystem::path& home) {
 
 Status save_settings(const std::filesystem::path& home, const Settings& s) {
   if (auto made = files::create_directories(home); !made) return made;
-  return files::write_in_place(home / kSettingsFileName, settings_file_text(s));
+  return files::write_atomic(home / kSettingsFileName, settings_file_text(s));
 }
 
 }  // namespace vexmoor

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "base/durable.hpp"
 #include "base/files.hpp"
 #include "renders/text_rules.hpp"
 
@@ -45,14 +46,17 @@ bool replace_default(const fs::path& dir, std::string_view body, const UnpackLim
     fs::remove_all(temp, ignored);
     return false;
   }
-  fs::remove_all(dir, ignored);
-  std::error_code renamed;
-  fs::rename(temp, dir, renamed);
-  if (renamed) {
+  // The time goes in before the swap, so the default never shows up without it.
+  (void)files::write_in_place(temp / "server-time", std::to_string(render_time.value_or(now_millis())));
+  if (files::flush_tree(temp)) {
     fs::remove_all(temp, ignored);
     return false;
   }
-  (void)files::write_in_place(dir / "server-time", std::to_string(render_time.value_or(now_millis())));
+  fs::remove_all(dir, ignored);
+  if (files::make_current(temp, dir)) {
+    fs::remove_all(temp, ignored);
+    return false;
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "base/durable.hpp"
 #include "base/files.hpp"
 #include "base/output_file.hpp"
 
@@ -64,8 +65,8 @@ Result<int> install_package(const fs::path& package, const LauncherTarget& targe
   if (ready) ready = file->sync();
   if (Status closed = file->close(); ready && !closed) ready = closed;
   if (!ready) return fail(save_failure(ready.error()));
-  if (::rename(package.c_str(), target.executable.c_str()) != 0)
-    return fail("Couldn't replace the launcher: " + files::os_error(errno) + ".");
+  if (auto ec = files::make_current(package, target.executable))
+    return fail("Couldn't replace the launcher: " + files::os_error(ec.value()) + ".");
   // The successor's own exec failure cannot be reported back, so refuse what it would refuse.
   if (::access(target.executable.c_str(), X_OK) != 0)
     return fail("Couldn't start the new launcher: " + files::os_error(errno) + ".");
