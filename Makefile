@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build run test test-sanitize fuzz bench clean
+.PHONY: all bootstrap build run test test-sanitize fuzz bench soak clean
 
 all: build
 
@@ -33,6 +33,11 @@ test-sanitize: bootstrap
 # Every libFuzzer harness of tests/fuzz for FUZZ_SECONDS each, built with clang in its own folder.
 fuzz: bootstrap
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_BUILD)
+
+# Long runs of the fault tests: 200 spoiled downloads per fault, 30 killed installs.
+soak: build
+	VEXMOOR_FAULT_RUNS=200 $(BUILD)/test_installer --gtest_filter='*FaultMatrix*'
+	VEXMOOR_CRASH_RUNS=30 $(BUILD)/test_installer --gtest_filter='*CrashConsistency*'
 
 bench: build
 	@scripts/bench $(BUILD)

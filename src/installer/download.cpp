@@ -4,9 +4,11 @@
 #include <charconv>
 #include <optional>
 
+#include "base/durable.hpp"
 #include "base/files.hpp"
 #include "base/output_file.hpp"
 #include "installer/check_feed.hpp"
+#include "installer/answer_checks.hpp"
 #include "installer/digest.hpp"
 #include "installer/layout.hpp"
 #include "lib/runtime.hpp"
@@ -16,6 +18,9 @@ namespace vexmoor::installer {
 namespace {
 
 constexpr size_t kReceiveBuffer = 512 * 1024;
+// The HTTP client's own words for a body that ended early, for the endings it cannot
+// tell from a complete one.
+constexpr std::string_view kCutShort = "Transferred a partial file";
 
 class Sha256Check : public DownloadCheck {
  public:
@@ -45,15 +50,6 @@ DownloadWording complete(DownloadWording w) {
   return w;
 }
 
-std::optional<uint64_t> content_length(const http::Response& head) {
-  auto value = head.header("Content-Length");
-  if (!value || value->empty()) return std::nullopt;
-  uint64_t n = 0;
-  auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), n);
-  if (ec != std::errc() || end != value->data() + value->size()) return std::nullopt;
-  return n;
-}
-
 uint64_t file_size_or_zero(const fs::path& p) {
   std::error_code ec;
   auto size = fs::file_size(p, ec);
@@ -73,7 +69,8 @@ class Download {
         reports_(reports),
         client_(client),
         wording_(complete(job.wording)),
-        partial_(partial_path(job.destination)) {}
+        partial_(partial_path(job.destination)),
+        validator_file_(validator_path(partial_)) {}
 
   Status run(const std::function<void(std::chrono::milliseconds)>& wait) {
     std::string last_failure;
@@ -94,14 +91,15 @@ class Download {
       }
       Verdict verdict = job_.check ? job_.check->finish() : Verdict{};
       if (verdict.kind != Verdict::pass) {
-        std::error_code ignored;
-        fs::remove(partial_, ignored);
+        forget_partial();
         if (verdict.kind == Verdict::reject) return fail(verdict.message);
         last_failure = std::move(verdict.message);
         continue;
       }
-      if (::rename(partial_.c_str(), job_.destination.c_str()) != 0)
-        return fail(install_failure(errno, job_.label));
+      if (auto ec = files::make_current(partial_, job_.destination))
+        return fail(install_failure(ec.value(), job_.label));
+      std::error_code ignored;
+      fs::remove(validator_file_, ignored);
       return ok();
     }
     return fail(last_failure.empty() ? "Download failed." : last_failure);
@@ -123,21 +121,35 @@ class Download {
     // Whatever an earlier attempt left half fed is given up.
     feed_.reset();
     const uint64_t offset = file_size_or_zero(partial_);
+    // Bytes kept from an earlier run carry the validator of the file they came from.
+    if (offset > 0 && validator_.empty()) validator_ = files::read_all(validator_file_).value_or("");
     http::Request request;
     request.url = job_.url;
     request.headers = job_.headers;
-    if (offset > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(offset) + "-"});
+    if (offset > 0) {
+      request.headers.push_back({"Range", "bytes=" + std::to_string(offset) + "-"});
+      // A file changed since the bytes kept were fetched comes back whole, not as
+      // another file's tail.
+      if (!validator_.empty()) request.headers.push_back({"If-Range", validator_});
+    }
 
     files::OutputFile file;
     std::optional<Outcome> ended;  // set when the attempt ended inside a handler
     bool head_seen = false;
     bool already_complete = false;
+    bool end_marked = true;
     uint64_t done = 0, total = 0;
 
     http::StreamHandlers handlers;
     handlers.on_head = [&](const http::Response& head) {
       head_seen = true;
       if (head.status == 416 && offset > 0) {
+        // A server that gives the file's length shows whether the kept bytes are all of it.
+        auto range = content_range(head);
+        if (range && range->length && *range->length != offset) {
+          ended = start_over(wording_.refused(head));
+          return false;
+        }
         already_complete = true;
         return false;
       }
@@ -146,6 +158,13 @@ class Download {
         return false;
       }
       const bool append = head.status == 206;
+      const std::string validator = resume_validator(head);
+      if (append && (!continues_at(head, offset) ||
+                     (!validator_.empty() && !validator.empty() && validator != validator_))) {
+        ended = start_over(wording_.refused(head));
+        return false;
+      }
+      if (!append || validator_.empty()) remember(validator);
       auto opened = files::OutputFile::open(
           partial_, append ? files::OutputFile::Mode::append : files::OutputFile::Mode::replace);
       if (!opened) {
@@ -158,7 +177,12 @@ class Download {
         ended = Outcome{Outcome::fatal, fed.error()};
         return false;
       }
-      if (auto length = content_length(head)) total = *length + done;
+      auto range = append ? content_range(head) : std::nullopt;
+      if (range && range->length)
+        total = *range->length;
+      else if (auto length = content_length(head))
+        total = *length + done;
+      end_marked = end_is_marked(head) || total > 0;
       if (reports_.started) reports_.started();
       return true;
     };
@@ -187,11 +211,40 @@ class Download {
       return {Outcome::retry, wording_.cut_off(response->transfer_error)};
     }
     if (!response->complete) return {Outcome::retry, wording_.cut_off(response->transfer_error)};
+    // Unchecked bytes whose end only a closed connection marked may be any part of
+    // the file; they are never installed.
+    if (!end_marked && !job_.check) return start_over(wording_.cut_off(std::string(kCutShort)));
+    if (total > 0 && done != total) {
+      // Longer than announced: not this file. Shorter: the rest is fetched next time.
+      if (done > total) return start_over(wording_.cut_off(std::string(kCutShort)));
+      return {Outcome::retry, wording_.cut_off(std::string(kCutShort))};
+    }
 
     if (reports_.ended) reports_.ended(done, total);
     if (auto closed = file.close(); !closed)
       return {Outcome::retry, wording_.unwritable(closed.error())};
     return {Outcome::complete, {}};
+  }
+
+  // The kept bytes are not part of the file being served: the next attempt starts from
+  // nothing.
+  Outcome start_over(std::string message) {
+    forget_partial();
+    return {Outcome::retry, std::move(message)};
+  }
+
+  void forget_partial() {
+    std::error_code ignored;
+    fs::remove(partial_, ignored);
+    fs::remove(validator_file_, ignored);
+    validator_.clear();
+  }
+
+  // Kept beside the partial file, so that a later run resumes only the same file.
+  void remember(const std::string& validator) {
+    validator_ = validator;
+    std::error_code ignored;
+    if (validator.empty() || !files::write_in_place(validator_file_, validator)) fs::remove(validator_file_, ignored);
   }
 
   DownloadJob& job_;
@@ -200,6 +253,9 @@ class Download {
   const DownloadWording wording_;
   const fs::path partial_;
   std::unique_ptr<CheckFeed> feed_;
+  const fs::path validator_file_;
+  // Identifies the version of the file the partial file holds bytes of.
+  std::string validator_;
 };
 
 }  // namespace
@@ -219,6 +275,12 @@ http::ClientSettings download_client_settings() {
 fs::path partial_path(const fs::path& destination) {
   fs::path p = destination;
   p += kPartialSuffix;
+  return p;
+}
+
+fs::path validator_path(const fs::path& partial) {
+  fs::path p = partial;
+  p += ".validator";
   return p;
 }
 

@@ -105,6 +105,9 @@ struct DownloadOptions {
 // The destination with ".download" appended to its last component.
 fs::path partial_path(const fs::path& destination);
 
+// Beside a partial file: which version of the file its bytes are from ("If-Range").
+fs::path validator_path(const fs::path& partial);
+
 // The pause before attempt number `attempt` (1-based): none, then 2, 4 and 8 seconds.
 std::chrono::milliseconds retry_pause(int attempt);
 

@@ -42,6 +42,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     t->response.headers.clear();
     t->response.reason.clear();
     size_t sp1 = line.find(' ');
+    t->response.protocol = std::string(line.substr(0, sp1));
     size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     if (sp2 != std::string_view::npos) t->response.reason = std::string(line.substr(sp2 + 1));
   } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {

@@ -41,6 +41,8 @@ struct Request {
 struct Response {
   int status = 0;
   std::string reason;
+  // As the status line names it: "HTTP/1.1", "HTTP/2".
+  std::string protocol;
   std::vector<Header> headers;
   std::string body;
   // False when the body could not be read to its end (dropped connection, time limit,

@@ -323,6 +323,62 @@ TEST_F(Download, CheckFollowsTheFileAcrossResumes) {
   }
 }
 
+TEST_F(Download, ResumeAsksForTheSameVersionOfTheFile) {
+  int served = 0;
+  LoopbackServer server([&](const SeenRequest& r) {
+    Reply reply = file_reply(content, r);
+    reply.headers.push_back({"ETag", "\"v1\""});
+    if (served++ == 0) reply.drop_after = 1000;
+    return reply;
+  });
+  ASSERT_TRUE(run(server.url("/c"), "").ok());
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].header("if-range"), std::nullopt);
+  EXPECT_EQ(seen[1].header("range"), "bytes=1000-");
+  EXPECT_EQ(seen[1].header("if-range"), "\"v1\"");
+  EXPECT_FALSE(fs::exists(validator_path(partial)));
+}
+
+TEST_F(Download, PartialAnswersThatDoNotContinueTheFileStartOver) {
+  struct Case {
+    const char* name;
+    Reply first;
+  } cases[] = {
+      {"206 from another offset",
+       Reply{.status = 206, .headers = {{"Content-Range", "bytes 0-299999/300000"}}, .body = content}},
+      {"206 of another version",
+       Reply{.status = 206, .headers = {{"Content-Range", "bytes 1000-299999/300000"}, {"ETag", "\"v2\""}},
+             .body = content.substr(1000)}},
+      {"416 for a longer file", Reply{.status = 416, .headers = {{"Content-Range", "bytes */400000"}}}},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dest) << "old";
+    write_partial(content.substr(0, 1000));
+    std::ofstream(validator_path(partial)) << "\"v1\"";
+    int served = 0;
+    LoopbackServer server([&](const SeenRequest& r) { return served++ == 0 ? c.first : file_reply(content, r); });
+    ASSERT_TRUE(run(server.url("/c"), "").ok()) << c.name;
+    EXPECT_EQ(read(dest), content) << c.name;
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u) << c.name;
+    EXPECT_EQ(seen[0].header("if-range"), "\"v1\"") << c.name;
+    EXPECT_EQ(seen[1].header("range"), std::nullopt) << c.name;
+  }
+}
+
+TEST_F(Download, UncheckedBodyEndedOnlyByTheConnectionIsNeverInstalled) {
+  std::ofstream(dest) << "old";
+  LoopbackServer server([&](const SeenRequest&) { return Reply{.body = content, .announce_length = false}; });
+  auto done = run(server.url("/c"), "");
+  ASSERT_FALSE(done.ok());
+  EXPECT_EQ(done.error(), "Transferred a partial file");
+  EXPECT_EQ(read(dest), "old");
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_EQ(server.requests().size(), 4u);
+  for (const auto& r : server.requests()) EXPECT_EQ(r.header("range"), std::nullopt);
+}
+
 TEST(InstallFailure, Table) {
   struct Case {
     int err;
