@@ -3,27 +3,14 @@
 #include <openssl/rand.h>
 #include <pthread.h>
 
-#include <atomic>
 #include <chrono>
+#include <semaphore>
 
 #include "bridge/reply.hpp"
 #include "bridge/request.hpp"
 
 namespace vexmoor::bridge {
 namespace {
-
-constexpr std::chrono::seconds kReceiveTimeout{5};
-
-std::string read_head(platform::Connection& connection) {
-  std::string received;
-  char buffer[kReceiveSize];
-  while (!head_complete(received)) {
-    size_t n = connection.receive(buffer, sizeof buffer);
-    if (n == 0) break;  // closed, failed, or quiet for the whole timeout
-    received.append(buffer, n);
-  }
-  return received;
-}
 
 std::string answer_for(Verdict verdict, const TokenSource& source) {
   switch (verdict) {
@@ -48,7 +35,7 @@ std::string answer_for(Verdict verdict, const TokenSource& source) {
 struct Service::Shared {
   std::string secret;
   TokenSource source;
-  std::atomic<bool> stopping{false};
+  std::counting_semaphore<kMaxTokenFetches> fetch_slots{kMaxTokenFetches};
 };
 
 Result<std::string> make_secret() {
@@ -63,17 +50,9 @@ Result<std::string> make_secret() {
   return out;
 }
 
-void serve_connection(platform::Connection connection, const std::string& secret,
-                      const TokenSource& source) {
-  connection.set_receive_timeout(kReceiveTimeout);
-  const std::string head = read_head(connection);
-  connection.send_all(answer_for(judge(parse_request(head), secret), source));
-  connection.end_sending();
-}
-
-Service::Service(platform::LoopbackListener listener, uint16_t port, std::string secret,
+Service::Service(std::unique_ptr<platform::HeadGatherer> gatherer, uint16_t port, std::string secret,
                  std::shared_ptr<Shared> shared)
-    : listener_(std::move(listener)), port_(port), secret_(std::move(secret)), shared_(std::move(shared)) {}
+    : gatherer_(std::move(gatherer)), port_(port), secret_(std::move(secret)), shared_(std::move(shared)) {}
 
 Result<std::unique_ptr<Service>> Service::start(TokenSource source) {
   auto listener = platform::LoopbackListener::open(0);
@@ -83,11 +62,19 @@ Result<std::unique_ptr<Service>> Service::start(TokenSource source) {
   auto secret = make_secret();
   if (!secret) return fail(secret.error());
 
+  auto gatherer = platform::HeadGatherer::start(
+      std::move(*listener),
+      {.max_open = kMaxOpenConnections,
+       .deadline = kHeadDeadline,
+       .read_size = kReceiveSize,
+       .complete = [](std::string_view received) { return head_complete(received); }});
+  if (!gatherer) return fail(gatherer.error());
+
   auto shared = std::make_shared<Shared>();
   shared->secret = *secret;
   shared->source = std::move(source);
   std::unique_ptr<Service> service(
-      new Service(std::move(*listener), *port, std::move(*secret), std::move(shared)));
+      new Service(std::move(*gatherer), *port, std::move(*secret), std::move(shared)));
   try {
     service->thread_ = std::thread([s = service.get()] { s->accept_loop(); });
     pthread_setname_np(service->thread_.native_handle(), std::string(kAcceptThreadName).c_str());
@@ -98,27 +85,34 @@ Result<std::unique_ptr<Service>> Service::start(TokenSource source) {
 }
 
 Service::~Service() {
-  if (shared_) shared_->stopping = true;
-  listener_.stop();
+  gatherer_->stop();
   if (thread_.joinable()) thread_.join();
 }
 
 void Service::accept_loop() {
-  while (!shared_->stopping) {
-    auto accepted = listener_.accept();
-    if (!accepted) {
-      if (shared_->stopping) break;
-      // Out of descriptors or memory: pause instead of spinning, then wait again.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    try {
-      std::thread([connection = std::move(*accepted), shared = shared_]() mutable {
-        serve_connection(std::move(connection), shared->secret, shared->source);
-      }).detach();
-    } catch (...) {
-      // No thread for this one: it is dropped (and closed), the others are served.
-    }
+  while (!gatherer_->stopped())
+    for (auto& arrived : gatherer_->next(std::chrono::seconds(60))) answer(std::move(arrived));
+}
+
+void Service::answer(platform::ArrivedHead arrived) {
+  const Verdict verdict = judge(parse_request(arrived.bytes), shared_->secret);
+  if (verdict != Verdict::authorised) {
+    // Short answers that fit in the socket's buffer: written here, without a thread.
+    arrived.connection.send_all(answer_for(verdict, shared_->source));
+    arrived.connection.end_sending();
+    return;
+  }
+  // The fetch waits on the server: on a thread of its own, a bounded number at once.
+  shared_->fetch_slots.acquire();
+  try {
+    std::thread([connection = std::move(arrived.connection), shared = shared_]() mutable {
+      connection.send_all(answer_for(Verdict::authorised, shared->source));
+      connection.end_sending();
+      shared->fetch_slots.release();
+    }).detach();
+  } catch (...) {
+    // No thread for this one: it is dropped (and closed), the others are served.
+    shared_->fetch_slots.release();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The loopback HTTP service the running game calls for fresh launch tokens.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,17 @@ inline constexpr std::string_view kAcceptThreadName = "client-bridge";
 // Gives the token object for the game, or the failure's message for a 502.
 using TokenSource = std::function<Result<SortedJson>()>;
 
-// A listener on 127.0.0.1 with an OS-chosen port, its secret and its accept thread.
+// Request heads read at once. The game asks for one token per connection, one at a
+// time; a crowd beyond this pushes out its oldest member, so the game's own call, which
+// sends its head at once, is still read and answered.
+inline constexpr size_t kMaxOpenConnections = 128;
+// Token fetches running at once, each on a short thread of its own.
+inline constexpr int kMaxTokenFetches = 8;
+// For the whole request head, however it is sent in pieces.
+inline constexpr std::chrono::seconds kHeadDeadline{5};
+
+// A listener on 127.0.0.1 with an OS-chosen port, its secret and its accept thread,
+// which reads every request head itself and answers all but the token fetches.
 class Service {
  public:
   static Result<std::unique_ptr<Service>> start(TokenSource source);
@@ -32,11 +43,12 @@ class Service {
 
  private:
   struct Shared;
-  Service(platform::LoopbackListener listener, uint16_t port, std::string secret,
+  Service(std::unique_ptr<platform::HeadGatherer> gatherer, uint16_t port, std::string secret,
           std::shared_ptr<Shared> shared);
   void accept_loop();
+  void answer(platform::ArrivedHead arrived);
 
-  platform::LoopbackListener listener_;
+  std::unique_ptr<platform::HeadGatherer> gatherer_;
   uint16_t port_ = 0;
   std::string secret_;
   std::shared_ptr<Shared> shared_;
@@ -46,9 +58,5 @@ class Service {
 // 48 lower-case hexadecimal digits from the system's cryptographic random generator.
 Result<std::string> make_secret();
 
-// Answers one accepted connection and closes it. Reads at most the head's limit,
-// waiting at most 5 seconds for each piece.
-void serve_connection(platform::Connection connection, const std::string& secret,
-                      const TokenSource& source);
 
 }  // namespace vexmoor::bridge

@@ -1,7 +1,5 @@
 #include "discord/redirect_wait.hpp"
 
-#include <thread>
-
 #include "discord/redirect_request.hpp"
 
 namespace vexmoor::discord {
@@ -11,6 +9,10 @@ constexpr std::string_view kNotFound =
     "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 constexpr std::string_view kCancelled = "Sign-in was cancelled.";
 constexpr std::chrono::seconds kReceiveTimeout{5};
+constexpr std::chrono::milliseconds kCancelCheck{100};
+constexpr size_t kReadSize = 8192;
+// As many as the game's bridge reads at once; the oldest gives way to a newcomer.
+constexpr size_t kMaxOpenConnections = 128;
 
 }  // namespace
 
@@ -38,25 +40,23 @@ Result<std::string> wait_for_redirect(platform::LoopbackListener listener, const
                                       const std::atomic<bool>& cancel) {
   const auto deadline = std::chrono::steady_clock::now() + plan.deadline;
   if (cancel.load()) return fail(std::string(kCancelled));
+  // The browser's request is taken from its first piece, as it always comes whole;
+  // silent connections are read side by side, so none holds the others up.
+  auto gatherer = platform::HeadGatherer::start(
+      std::move(listener), {.max_open = kMaxOpenConnections,
+                            .deadline = kReceiveTimeout,
+                            .read_size = kReadSize,
+                            .complete = [](std::string_view received) { return !received.empty(); }});
+  if (!gatherer) return fail(gatherer.error());
   while (true) {
     if (std::chrono::steady_clock::now() >= deadline) return fail("Timed out waiting for Discord.");
-    auto accepted = listener.try_accept();
-    if (!accepted) return fail(accepted.error());
-    if (!*accepted) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } else {
-      platform::Connection& connection = **accepted;
-      connection.make_blocking();
-      connection.set_receive_timeout(kReceiveTimeout);
-      char buffer[8192];
-      size_t n = connection.receive(buffer, sizeof buffer);
-      RedirectVerdict verdict =
-          judge_redirect(std::string_view(buffer, n), plan.expected_path, plan.state);
+    for (auto& arrived : (*gatherer)->next(kCancelCheck)) {
+      RedirectVerdict verdict = judge_redirect(arrived.bytes, plan.expected_path, plan.state);
       if (verdict.on_expected_path) {
-        connection.send_all(page_answer(verdict.page));
+        arrived.connection.send_all(page_answer(verdict.page));
         return std::move(verdict.outcome);
       }
-      connection.send_all(kNotFound);
+      arrived.connection.send_all(kNotFound);
     }
     if (cancel.load()) return fail(std::string(kCancelled));
   }

@@ -5,8 +5,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.hpp"
 
@@ -31,6 +36,8 @@ class Connection {
   void send_all(std::string_view bytes);
   // Tells the peer nothing more is coming.
   void end_sending();
+
+  int native_handle() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -57,9 +64,61 @@ class LoopbackListener {
   // Wakes a thread waiting in accept; no connection is taken afterwards.
   void stop();
 
+  int native_handle() const { return fd_; }
+
  private:
   explicit LoopbackListener(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+// A request head read by a HeadGatherer, with the connection to answer on (blocking
+// again). `bytes` is what arrived: all of the head, or what came before the peer
+// closed, the head's time ran out or a newer connection needed its place.
+struct ArrivedHead {
+  Connection connection;
+  std::string bytes;
+};
+
+struct HeadRules {
+  // Connections read at once. A newcomer beyond it takes the place of the oldest, which
+  // is handed over with what it sent so far: a crowd of silent peers cannot keep a real
+  // caller out, and costs no thread and a bounded number of descriptors.
+  size_t max_open = 128;
+  // For the whole head, from the connection's arrival; not renewed by each piece.
+  std::chrono::milliseconds deadline{5000};
+  size_t read_size = 2048;
+  // True when no more bytes should be read.
+  std::function<bool(std::string_view received)> complete;
+};
+
+// Accepts connections and reads their request heads, all on the calling thread.
+class HeadGatherer {
+ public:
+  static Result<std::unique_ptr<HeadGatherer>> start(LoopbackListener listener, HeadRules rules);
+  ~HeadGatherer();
+  HeadGatherer(const HeadGatherer&) = delete;
+  HeadGatherer& operator=(const HeadGatherer&) = delete;
+
+  // Waits at most `wait` for heads that are ready, in the order they became so. Empty
+  // once stop was called.
+  std::vector<ArrivedHead> next(std::chrono::milliseconds wait);
+  // From any thread: wakes `next`, which takes nothing more afterwards.
+  void stop();
+  bool stopped() const { return stopped_; }
+  size_t open_count() const { return open_.size(); }
+
+ private:
+  struct Reading;
+  HeadGatherer(LoopbackListener listener, HeadRules rules, int wake_read, int wake_write);
+  void accept_waiting(std::vector<ArrivedHead>& ready);
+  void take_ready(std::vector<ArrivedHead>& ready);
+
+  LoopbackListener listener_;
+  HeadRules rules_;
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+  bool stopped_ = false;
+  std::deque<std::unique_ptr<Reading>> open_;
 };
 
 }  // namespace vexmoor::platform

@@ -37,6 +37,7 @@ class RawConnection {
       bytes.remove_prefix(static_cast<size_t>(n));
     }
   }
+  int native() const { return fd_; }
   // Tells the bridge that nothing more will come.
   void finish_sending() const { ::shutdown(fd_, SHUT_WR); }
   // Everything until the bridge closes; gives up after `seconds` without a byte.

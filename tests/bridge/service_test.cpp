@@ -3,12 +3,14 @@
 #include "bridge/service.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "bridge/raw_client.hpp"
@@ -169,6 +171,66 @@ TEST(BridgeService, SilentConnectionsDoNotKeepOthersWaiting) {
                      "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() + "\r\n\r\n",
                      /*seconds=*/1),
             kToken);
+}
+
+size_t entries_in(const char* folder) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+// Waits for the process's threads and descriptors to come back to `threads` and `fds`.
+bool returns_to(size_t threads, size_t fds) {
+  for (int i = 0; i < 3000; ++i) {
+    if (entries_in("/proc/self/task") == threads && entries_in("/proc/self/fd") == fds) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(BridgeService, ThousandSlowPeersLeaveTheGameServedAndNothingBehind) {
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+  if (::setrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur < 2200) GTEST_SKIP() << "too few descriptors";
+  FixedService s;
+  const size_t threads = entries_in("/proc/self/task"), fds = entries_in("/proc/self/fd");
+  {
+    std::vector<RawConnection> crowd;
+    for (int i = 0; i < 1000; ++i) {
+      crowd.emplace_back(s.port());
+      // Half say nothing; half start a request and never finish it.
+      if (i % 2) crowd.back().send("POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: ");
+    }
+    EXPECT_EQ(exchange(s.port(), "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() + "\r\n\r\n"),
+              kToken);
+  }
+  EXPECT_TRUE(returns_to(threads, fds)) << entries_in("/proc/self/task") << " threads, "
+                                        << entries_in("/proc/self/fd") << " descriptors";
+}
+
+TEST(BridgeService, OneDeadlineForTheWholeHead) {
+  FixedService s;
+  RawConnection conn(s.port());
+  conn.send("POST /session-token HTTP/1.1\r\n");
+  // A byte at a time, well within any one receive's patience: the bridge answers from
+  // what arrived once the head's own time is up, long before the peer would finish.
+  const int pieces = 40;
+  int sent = 0;
+  std::string answer;
+  for (; sent < pieces; ++sent) {
+    timeval quick{0, 400'000};
+    ::setsockopt(conn.native(), SOL_SOCKET, SO_RCVTIMEO, &quick, sizeof quick);
+    char buffer[512];
+    ssize_t n = ::recv(conn.native(), buffer, sizeof buffer, 0);
+    if (n > 0) {
+      answer.assign(buffer, static_cast<size_t>(n));
+      break;
+    }
+    ::send(conn.native(), "X", 1, MSG_NOSIGNAL);
+  }
+  EXPECT_LT(sent, pieces);
+  EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 404");
 }
 
 TEST(BridgeService, AcceptThreadIsNamed) {

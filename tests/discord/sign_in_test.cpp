@@ -7,6 +7,7 @@
 
 #include "api/commands.hpp"
 #include "api/raw_server.hpp"
+#include "bridge/raw_client.hpp"
 #include "discord/browser_host.hpp"
 #include "discord/commands.hpp"
 #include "discord/pkce.hpp"
@@ -369,6 +370,24 @@ TEST(RedirectWait, GivesUpAtTheDeadline) {
                                          {"/cb", "state", std::chrono::milliseconds(250)}, cancel);
   ASSERT_FALSE(code.ok());
   EXPECT_EQ(code.error(), "Timed out waiting for Discord.");
+}
+
+TEST(RedirectWait, SilentConnectionsDoNotHoldUpTheBrowser) {
+  auto listener = discord::listen_for_redirect(0);
+  ASSERT_TRUE(listener.ok()) << listener.error();
+  const uint16_t port = *listener->port();
+  std::atomic<bool> cancel{false};
+  auto waiting = std::async(std::launch::async, [&] {
+    return discord::wait_for_redirect(std::move(*listener), {"/cb", "st8"}, cancel);
+  });
+  std::vector<RawConnection> silent;
+  for (int i = 0; i < 200; ++i) silent.emplace_back(port);
+  RawConnection browser(port);
+  browser.send("GET /cb?code=c0de&state=st8 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  auto code = waiting.get();
+  ASSERT_TRUE(code.ok()) << code.error();
+  EXPECT_EQ(*code, "c0de");
+  EXPECT_NE(browser.read_all().find("Signed in."), std::string::npos);
 }
 
 TEST(RedirectWait, CancelledBeforeItStarts) {
