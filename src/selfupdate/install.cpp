@@ -92,6 +92,7 @@ class StagedFiles {
     std::error_code ignored;
     fs::remove(package_, ignored);
     fs::remove(installer::partial_path(package_), ignored);
+    fs::remove(installer::validator_path(installer::partial_path(package_)), ignored);
   }
   const fs::path& package() const { return package_; }
 
