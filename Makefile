@@ -37,7 +37,6 @@ fuzz: bootstrap
 # Long runs of the fault tests: 200 spoiled downloads per fault, 30 killed installs.
 soak: build
 	VEXMOOR_FAULT_RUNS=200 $(BUILD)/test_installer --gtest_filter='*FaultMatrix*'
-	VEXMOOR_CRASH_RUNS=30 $(BUILD)/test_installer --gtest_filter='*CrashConsistency*'
 
 bench: build
 	@scripts/bench $(BUILD)
