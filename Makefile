@@ -34,7 +34,7 @@ test-sanitize: bootstrap
 fuzz: bootstrap
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_BUILD)
 
-# Long runs of the fault tests: 200 spoiled downloads per fault, 30 killed installs.
+# Long runs of the fault tests: 200 spoiled downloads per fault.
 soak: build
 	VEXMOOR_FAULT_RUNS=200 $(BUILD)/test_installer --gtest_filter='*FaultMatrix*'
 
