@@ -8,19 +8,12 @@ cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 bare=$build/bench-bare-window
 
+. bench/lib.bash
 if [ -z "${BENCH_INSIDE_XVFB:-}" ]; then
   [ -x "$build/vexmoor-launcher" ] || { echo "no $build/vexmoor-launcher: build first"; exit 1; }
-  if [ ! -x "$bare" ] || [ bench/window/bare.c -nt "$bare" ]; then
-    cc -O2 -w -o "$bare" bench/window/bare.c $(pkg-config --cflags --libs webkit2gtk-4.1)
-  fi
-  export BENCH_INSIDE_XVFB=1
-  # A launcher already running for this user would take the start over: a network
-  # namespace of its own (where allowed) keeps this one apart.
-  if unshare -n true 2>/dev/null; then
-    exec unshare -n sh -c 'ip link set lo up && exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$0" "$@"' "$0" "$@"
-  fi
-  exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$0" "$@"
+  build_bare_window "$bare"
 fi
+SCRIPT=$0 rerun_under_xvfb 1600x1000x24 isolated -- "$@"
 
 page=$build/page/dist
 [ -f "$page/index.html" ] || page=src/shell/placeholder

@@ -19,3 +19,25 @@ ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 secs() { printf '%.2f s' "$1"; }
 
 row() { printf 'ROW|%s|%s|%s|%s|%s\n' "$@"; }
+
+# The bare WebKitGTK window the launcher window is measured against, built when missing or stale.
+build_bare_window() {
+  local bare=$1
+  if [ ! -x "$bare" ] || [ bench/window/bare.c -nt "$bare" ]; then
+    cc -O2 -w -o "$bare" bench/window/bare.c $(pkg-config --cflags --libs webkit2gtk-4.1)
+  fi
+}
+
+# Runs the calling script again under Xvfb (screen WxHxD as $1) unless it already is; with
+# `isolated` as $2 also in a network namespace of its own where allowed, so that a launcher
+# already running for this user does not take the start over. Arguments after -- are the script's.
+rerun_under_xvfb() {
+  local screen=$1 isolated=$2
+  shift 3
+  [ -n "${BENCH_INSIDE_XVFB:-}" ] && return 0
+  export BENCH_INSIDE_XVFB=1
+  if [ "$isolated" = isolated ] && unshare -n true 2>/dev/null; then
+    exec unshare -n sh -c 'ip link set lo up && exec xvfb-run -a -s "-screen 0 '"$screen"' -nolisten tcp" "$0" "$@"' "$SCRIPT" "$@"
+  fi
+  exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" "$SCRIPT" "$@"
+}

@@ -6,15 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 
+. bench/lib.bash
 if [ -z "${BENCH_INSIDE_XVFB:-}" ]; then
   [ -x "$build/vexmoor-launcher" ] || { echo "no $build/vexmoor-launcher: build first"; exit 1; }
-  export BENCH_INSIDE_XVFB=1
-  # A network namespace of its own (where allowed): a launcher already running for this
-  # user would take the start over.
-  if unshare -n true 2>/dev/null; then
-    exec unshare -n sh -c 'ip link set lo up && exec xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" "$0" "$@"' "$0" "$@"
-  fi
-  exec xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" "$0" "$@"
 fi
+SCRIPT=$0 rerun_under_xvfb 1280x900x24 isolated -- "$@"
 
 LAUNCHER=$(realpath "$build/vexmoor-launcher") node bench/window/soak.mjs

@@ -13,14 +13,12 @@ runs=${RUNS:-5}
 launcher=$build/vexmoor-launcher
 bare=$build/bench-bare-window
 
+. bench/lib.bash
 if [ -z "${BENCH_INSIDE_XVFB:-}" ]; then
   [ -x "$launcher" ] || { echo "no $launcher: build first"; exit 1; }
-  if [ ! -x "$bare" ] || [ bench/window/bare.c -nt "$bare" ]; then
-    cc -O2 -w -o "$bare" bench/window/bare.c $(pkg-config --cflags --libs webkit2gtk-4.1)
-  fi
-  export BENCH_INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$0" "$@"
+  build_bare_window "$bare"
 fi
+SCRIPT=$0 rerun_under_xvfb 1600x1000x24 plain -- "$@"
 
 page=$build/page/dist
 [ -f "$page/index.html" ] || page=src/shell/placeholder
