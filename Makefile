@@ -34,9 +34,10 @@ test-sanitize: bootstrap
 fuzz: bootstrap
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_BUILD)
 
-# Long runs of the fault tests: 200 spoiled downloads per fault.
+# Long runs of the fault tests: 200 spoiled downloads per fault, 40 killed updates.
 soak: build
 	VEXMOOR_FAULT_RUNS=200 $(BUILD)/test_installer --gtest_filter='*FaultMatrix*'
+	VEXMOOR_CRASH_RUNS=40 $(BUILD)/test_installer --gtest_filter='CrashConsistency.*'
 
 bench: build
 	@scripts/bench $(BUILD)

@@ -1,10 +1,12 @@
 #include "base/files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,38 @@ Status write_in_place(const fs::path& path, std::string_view bytes) {
   return written ? closed : written;
 }
 
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+fs::path temp_beside(const fs::path& path, unsigned serial) {
+  fs::path temp = path;
+  temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(serial);
+  return temp;
+}
+
+// A process killed between writing a temporary file and renaming it leaves the file
+// behind; once that process is gone, nothing will ever rename it. Files of processes
+// still alive (this one included) are theirs.
+void remove_dead_writers_temps(const fs::path& path) {
+  const std::string prefix = path.filename().string() + std::string(kTempMark);
+  std::error_code ec;
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos)
+      continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+}  // namespace
+
 Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode) {
   static std::atomic<unsigned> counter{0};
   // A file the player made read-only stays refused, with the sentence a write in place
@@ -48,8 +82,7 @@ Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode)
     ::close(fd);
   else if (errno != ENOENT)
     return fail(os_error(errno));
-  fs::path temp = path;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const fs::path temp = temp_beside(path, counter++);
   auto file = OutputFile::open(temp, OutputFile::Mode::create_new, mode);
   if (!file) return fail(file.error());
   Status written = file->write(bytes);
@@ -61,6 +94,7 @@ Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode)
     if (auto ec = make_current(temp, path)) written = fail(os_error(ec.value()));
   }
   if (!written) ::unlink(temp.c_str());
+  remove_dead_writers_temps(path);
   return written;
 }
 

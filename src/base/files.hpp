@@ -21,6 +21,7 @@ Status write_in_place(const fs::path& path, std::string_view bytes);
 // Writes a temporary file beside `path` with `mode`, flushes it and renames it over
 // `path`: a crash or a power loss leaves the old file or the new one, never half of
 // either. An existing file that cannot be written is refused as a write in place would be.
+// Temporary files that killed writers left beside `path` are removed.
 Status write_atomic(const fs::path& path, std::string_view bytes, unsigned mode = 0644);
 
 Status create_directories(const fs::path& dir);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -54,6 +56,37 @@ TEST(WriteAtomic, ReplacesWholeAndLeavesNoTemporaryFile) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The number of a process that has ended.
+pid_t ended_process() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(WriteAtomic, RemovesTheTemporaryFilesOfKilledWritersOnly) {
+  testing::TempDir dir;
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getppid());
+  const std::string mine = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool kept;
+  } cases[] = {
+      {"state.tmp-" + dead + "-0", false},
+      {"state.tmp-" + dead + "-17", false},
+      {"state.tmp-" + alive + "-0", true},      // a writer still at work
+      {"state.tmp-" + mine + "-999", true},      // this process's own
+      {"settings.json.tmp-" + dead + "-0", true},  // another file's
+      {"state.tmp-" + dead, true},               // not a name write_atomic makes
+      {"state.tmp-" + dead + "-0x", true},
+  };
+  for (const auto& c : cases) dir.write(c.name, "half");
+  ASSERT_TRUE(write_atomic(dir / "state", "whole").ok());
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
+  EXPECT_EQ(read(dir / "state"), "whole");
 }
 
 TEST(WriteAtomic, FileThatCannotBeWrittenStaysRefused) {
