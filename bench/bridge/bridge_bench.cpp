@@ -1,11 +1,13 @@
-// Throughput and latency of the launcher bridge under concurrent game clients, and
-// whether its threads and open files come back to where they were after many requests.
+// Throughput and latency of the launcher bridge under concurrent game clients, whether
+// its threads and open files come back to where they were after many requests, and how
+// long a game waits for its token while 1,000 slow peers hold connections open.
 //
 // bench_bridge [SECONDS] [CLIENTS] [REQUESTS]
 
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -102,6 +104,22 @@ double percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
 }
 
+// A connection that says nothing, or begins a request and never ends it.
+int open_slow_peer(uint16_t port, bool partial, const std::string& partial_head) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (partial) (void)::send(fd, partial_head.data(), partial_head.size(), MSG_NOSIGNAL);
+  return fd;
+}
+
 // Connection threads end shortly after their answer: give them a moment.
 void settle(size_t threads_before) {
   auto until = Clock::now() + std::chrono::seconds(5);
@@ -180,6 +198,43 @@ int main(int argc, char** argv) {
   // The rest of the process's files include the HTTP client's pooled connections to the
   // token server, which grow and shrink with its own keep-alive rules.
   std::printf("bridge: all open files of the process %zu -> %zu\n", files_before, files_after);
+
+  // A game asking for its token while 1,000 slow peers are connected: every ask timed,
+  // one after the other, the crowd open the whole time.
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+  ::setrlimit(RLIMIT_NOFILE, &files);
+  constexpr int kCrowd = 1000;
+  const size_t crowd_threads_before = count_entries("/proc/self/task");
+  const size_t crowd_files_before = count_entries("/proc/self/fd");
+  std::vector<int> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    int fd = open_slow_peer(endpoint->port, i % 2 == 1, "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: ");
+    if (fd >= 0) crowd.push_back(fd);
+  }
+  Totals crowded = run(endpoint->port, request, 1, [&](size_t done) { return done < 20; });
+  for (int fd : crowd) ::close(fd);
+  // The bridge still has the closed peers in its queue to accept and drop: up to 15 s.
+  const auto crowd_left = Clock::now();
+  while ((count_entries("/proc/self/task") > crowd_threads_before ||
+          count_entries("/proc/self/fd") > crowd_files_before) &&
+         Clock::now() - crowd_left < std::chrono::seconds(15))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const double drained_s = std::chrono::duration<double>(Clock::now() - crowd_left).count();
+  const size_t crowd_threads_after = count_entries("/proc/self/task");
+  const size_t crowd_files_after = count_entries("/proc/self/fd");
+  const double crowded_max = crowded.latencies_ms.empty() ? 0.0 : crowded.latencies_ms.back();
+  std::printf("bridge: %zu slow peers open; 20 token asks: %zu failed, p50 %.1f ms, max %.1f ms; "
+              "threads %zu -> %zu, open files %zu -> %zu, %.1f s after they left\n",
+              crowd.size(), crowded.failures, percentile(crowded.latencies_ms, 0.5), crowded_max,
+              crowd_threads_before, crowd_threads_after, crowd_files_before, crowd_files_after, drained_s);
+  std::printf("ROW|Bridge requests per second, %d game clients|-|%.0f/s (p99 %.2f ms)|-|-\n", clients,
+              load.latencies_ms.size() / elapsed, percentile(load.latencies_ms, 0.99));
+  std::printf("ROW|Token for a game behind %zu slow bridge peers|-|max %.0f ms of 20, %zu failed|-|< 1000 ms\n",
+              crowd.size(), crowded_max, crowded.failures);
+  std::printf("ROW|Bridge threads / open files after the slow peers leave|before %zu / %zu|%zu / %zu|-|back to before\n",
+              crowd_threads_before, crowd_files_before, crowd_threads_after, crowd_files_after);
 
   tokens.stop();
   token_thread.join();
