@@ -30,12 +30,19 @@ Result<OutputFile> OutputFile::open(const std::filesystem::path& path, Mode mode
   return OutputFile(fd);
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      stride_(std::exchange(other.stride_, 0)),
+      end_(other.end_),
+      handed_over_(other.handed_over_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     (void)close();
     fd_ = std::exchange(other.fd_, -1);
+    stride_ = std::exchange(other.stride_, 0);
+    end_ = other.end_;
+    handed_over_ = other.handed_over_;
   }
   return *this;
 }
@@ -51,8 +58,23 @@ Status OutputFile::write(std::string_view bytes) {
       return fail(os_error(errno));
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    end_ += static_cast<uint64_t>(n);
+  }
+  if (stride_ > 0 && end_ - handed_over_ >= stride_) {
+    // Only a hint: a system that cannot start the write now still has it at the sync.
+    (void)::sync_file_range(fd_, static_cast<off_t>(handed_over_), static_cast<off_t>(end_ - handed_over_),
+                            SYNC_FILE_RANGE_WRITE);
+    handed_over_ = end_;
   }
   return ok();
+}
+
+void OutputFile::write_behind(uint64_t stride) {
+  if (fd_ < 0) return;
+  // Called before the first write: appends land after what is there, a new file starts at 0.
+  struct stat st{};
+  end_ = handed_over_ = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  stride_ = stride;
 }
 
 Status OutputFile::set_permissions(unsigned perms) {

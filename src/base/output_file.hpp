@@ -2,6 +2,7 @@
 // A file open for writing: every byte written or the system's sentence for why not,
 // and a close whose failure (a full disk, say) is reported instead of lost.
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -31,6 +32,11 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
   // Writes all of `bytes`, however many calls the system needs.
   Status write(std::string_view bytes);
+  // Called right after open: from then on, each `stride` bytes written are handed to the disk as soon as they are
+  // complete, without waiting: the sync at the end of a large file then finds little left
+  // to write, and writing it costs about the slower of its source and the disk rather
+  // than their sum.
+  void write_behind(uint64_t stride);
   Status set_permissions(unsigned perms);
   // Waits until the bytes are on the disk.
   Status sync();
@@ -39,6 +45,9 @@ class OutputFile {
  private:
   explicit OutputFile(int fd) : fd_(fd) {}
   int fd_ = -1;
+  uint64_t stride_ = 0;       // 0: the system writes back when it likes
+  uint64_t end_ = 0;          // where the next write lands, once write-behind is on
+  uint64_t handed_over_ = 0;  // bytes before this are on their way to the disk
 };
 
 }  // namespace vexmoor::files

@@ -18,6 +18,9 @@ namespace vexmoor::installer {
 namespace {
 
 constexpr size_t kReceiveBuffer = 512 * 1024;
+// The file goes to the disk while it arrives, so making it current at the end (which
+// flushes it) waits for the last stride, not for the whole file.
+constexpr uint64_t kWriteBehind = 8 << 20;
 // The HTTP client's own words for a body that ended early, for the endings it cannot
 // tell from a complete one.
 constexpr std::string_view kCutShort = "Transferred a partial file";
@@ -172,6 +175,7 @@ class Download {
         return false;
       }
       file = std::move(*opened);
+      file.write_behind(kWriteBehind);
       done = append ? offset : 0;
       if (auto fed = start_feed(done); !fed) {
         ended = Outcome{Outcome::fatal, fed.error()};
