@@ -4,8 +4,10 @@
 # 512 KiB buffer) and `openssl dgst -sha256` of that file. The launcher hashes on a
 # second thread while it receives, so it should take little more than the slower of
 # the two: goal at most 1.2 x, for a resume 1.2 x the slower of fetching the rest and
-# hashing the whole file. Also the peak memory above the idle process (goal under
-# 64 MiB) and the rate of progress events (about 10 per second at most).
+# hashing the whole file. The launcher also flushes the file to the disk before it
+# becomes current, so one more anchor flushes the libcurl copy. Also the peak memory
+# above the idle process (goal under 64 MiB) and the rate of progress events (about 10
+# per second at most).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.bash
@@ -59,13 +61,20 @@ ours() {
 }
 keep_half() { head -c "$half" "$work/www/big.bin" > "$1"; sync; }
 
-fetch_t=() sha_t=() ours_t=() rest_t=() resumed_t=() peaks=() rates=()
+# The launcher flushes what it installs before it becomes current, so a power cut never
+# leaves half a file in its place; the second anchor pays for the same flush.
+fetch_flushed() { "$fetch" "$url" "$1" && sync "$1"; }
+
+fetch_t=() flushed_t=() sha_t=() ours_t=() rest_t=() resumed_t=() peaks=() rates=()
 for i in $(seq "$runs"); do
   rm -f "$work/peer.bin" "$work/ours.bin" "$work/ours.bin.download"
   sync
   fetch_t+=("$(seconds_of "$fetch" "$url" "$work/peer.bin")")
   sha_t+=("$(seconds_of openssl dgst -sha256 "$work/peer.bin")")
   [ "$(openssl dgst -sha256 -r "$work/peer.bin" | cut -d' ' -f1)" = "$sha" ] || { echo "libcurl copy differs"; exit 1; }
+  rm -f "$work/peer.bin"
+  sync
+  flushed_t+=("$(seconds_of fetch_flushed "$work/peer.bin")")
   rm -f "$work/peer.bin"
   sync
 
@@ -85,15 +94,17 @@ done
 /usr/bin/time -f "%M" -o "$work/rss" "$tool" idle "$work/home" >/dev/null
 idle_kib=$(tail -1 "$work/rss")
 
-fetch=$(median "${fetch_t[@]}") sha_m=$(median "${sha_t[@]}") ours_m=$(median "${ours_t[@]}")
+fetch=$(median "${fetch_t[@]}") flushed=$(median "${flushed_t[@]}") sha_m=$(median "${sha_t[@]}") ours_m=$(median "${ours_t[@]}")
 rest=$(median "${rest_t[@]}") resumed=$(median "${resumed_t[@]}")
 peak=$(median "${peaks[@]}") rate=$(median "${rates[@]}")
 bound=$(larger "$fetch" "$sha_m")
+durable_bound=$(larger "$flushed" "$sha_m")
 resume_bound=$(larger "$rest" "$sha_m")
 above=$(echo "($peak - $idle_kib) / 1024" | bc -l)
 
 printf 'download %d MiB from a local nginx, median of %d runs\n' "$size_mib" "$runs"
 printf '  libcurl into a file:       %s\n' "$(secs "$fetch")"
+printf '  same, then flushed to disk: %s\n' "$(secs "$flushed")"
 printf '  openssl dgst -sha256:      %s\n' "$(secs "$sha_m")"
 printf '  launcher download+verify:  %s\n' "$(secs "$ours_m")"
 printf '  libcurl, second half only: %s\n' "$(secs "$rest")"
@@ -104,6 +115,9 @@ printf '  progress events per second: %.1f\n' "$rate"
 row "Download + SHA-256 of $size_mib MiB" \
   "slower of libcurl $(secs "$fetch"), openssl $(secs "$sha_m")" "$(secs "$ours_m")" \
   "$(ratio "$ours_m" "$bound")" "<= 1.2"
+row "Same, against a flushed libcurl copy" \
+  "slower of libcurl + flush $(secs "$flushed"), openssl $(secs "$sha_m")" "$(secs "$ours_m")" \
+  "$(ratio "$ours_m" "$durable_bound")" "<= 1.2"
 row "Same, resumed from the middle" \
   "slower of libcurl rest $(secs "$rest"), openssl whole $(secs "$sha_m")" "$(secs "$resumed")" \
   "$(ratio "$resumed" "$resume_bound")" "<= 1.2"
