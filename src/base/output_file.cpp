@@ -60,13 +60,16 @@ Status OutputFile::write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
     end_ += static_cast<uint64_t>(n);
   }
-  if (stride_ > 0 && end_ - handed_over_ >= stride_) {
-    // Only a hint: a system that cannot start the write now still has it at the sync.
+  if (stride_ > 0 && end_ - handed_over_ >= stride_) hand_over();
+  return ok();
+}
+
+void OutputFile::hand_over() {
+  // Only a hint: what the system does not start now, the flush writes.
+  if (end_ > handed_over_)
     (void)::sync_file_range(fd_, static_cast<off_t>(handed_over_), static_cast<off_t>(end_ - handed_over_),
                             SYNC_FILE_RANGE_WRITE);
-    handed_over_ = end_;
-  }
-  return ok();
+  handed_over_ = end_;
 }
 
 void OutputFile::write_behind(uint64_t stride) {
@@ -91,6 +94,8 @@ Status OutputFile::sync() {
 
 Status OutputFile::close() {
   if (fd_ < 0) return ok();
+  // The last, shorter stride goes too.
+  if (stride_ > 0) hand_over();
   if (::close(std::exchange(fd_, -1)) != 0) return fail(os_error(errno));
   return ok();
 }

@@ -32,10 +32,10 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
   // Writes all of `bytes`, however many calls the system needs.
   Status write(std::string_view bytes);
-  // Called right after open: from then on, each `stride` bytes written are handed to the disk as soon as they are
-  // complete, without waiting: the sync at the end of a large file then finds little left
-  // to write, and writing it costs about the slower of its source and the disk rather
-  // than their sum.
+  // Called right after open: from then on, each `stride` bytes written (and the rest at
+  // close) are handed to the disk at once, without waiting: the flush at the end of a
+  // large file, or of a whole unpacked tree, then finds little left to write, and writing
+  // costs about the slower of the source and the disk rather than their sum.
   void write_behind(uint64_t stride);
   Status set_permissions(unsigned perms);
   // Waits until the bytes are on the disk.
@@ -44,6 +44,7 @@ class OutputFile {
 
  private:
   explicit OutputFile(int fd) : fd_(fd) {}
+  void hand_over();
   int fd_ = -1;
   uint64_t stride_ = 0;       // 0: the system writes back when it likes
   uint64_t end_ = 0;          // where the next write lands, once write-behind is on

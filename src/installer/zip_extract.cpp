@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 // Large writes, but small enough that the inflated bytes are still in the core's cache
 // when the system copies them into the file: a buffer of megabytes doubles that copy.
 constexpr size_t kCopyBuffer = 256 << 10;
+constexpr uint64_t kWriteBehind = 8 << 20;
 // More readers than cores only add seeks.
 constexpr unsigned kMostWorkers = 4;
 
@@ -119,34 +120,6 @@ std::optional<mode_t> unix_mode(zip_t* zip, zip_uint64_t index) {
   return mode & 0777;
 }
 
-// Starts the disk on a file's bytes as they are written, so that the one flush of the
-// finished tree finds little left to do and the disk works while the cores inflate.
-// Best effort: whatever it does not start, the flush writes.
-class Writeback {
- public:
-  explicit Writeback(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~Writeback() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Writeback(const Writeback&) = delete;
-  Writeback& operator=(const Writeback&) = delete;
-
-  void written(uint64_t total) {
-    if (total - started_ >= kStride) start(total);
-  }
-  void start(uint64_t total) {
-    if (fd_ >= 0 && total > started_)
-      (void)::sync_file_range(fd_, static_cast<off_t>(started_),
-                              static_cast<off_t>(total - started_), SYNC_FILE_RANGE_WRITE);
-    started_ = total;
-  }
-
- private:
-  static constexpr uint64_t kStride = 8 << 20;
-  int fd_;
-  uint64_t started_ = 0;
-};
-
 struct FileEntry {
   zip_uint64_t index;
   fs::path target;
@@ -198,8 +171,9 @@ Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer,
   if (::unlink(e.target.c_str()) != 0 && errno != ENOENT) return fail(files::os_error(errno));
   auto out = files::OutputFile::open(e.target, files::OutputFile::Mode::create_new, 0600);
   if (!out) return fail(out.error());
-  Writeback writeback(e.target);
-  uint64_t total = 0;
+  // The disk works while the cores inflate, so the one flush of the finished tree finds
+  // little left to do.
+  out->write_behind(kWriteBehind);
   for (;;) {
     // Another entry failed: the whole unpack has, so stop early.
     if (stop.load(std::memory_order_relaxed)) return ok();
@@ -207,10 +181,7 @@ Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer,
     if (n < 0) return fail(zip_error_text(zip_file_get_error(entry.get())));
     if (n == 0) break;
     if (auto w = out->write(std::string_view(buffer.data(), static_cast<size_t>(n))); !w) return w;
-    total += static_cast<uint64_t>(n);
-    writeback.written(total);
   }
-  writeback.start(total);
   if (auto set = out->set_permissions(e.mode); !set) return set;
   // Closed now, so a failed close (a full disk, say) is noticed.
   return out->close();
