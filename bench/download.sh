@@ -63,9 +63,9 @@ keep_half() { head -c "$half" "$work/www/big.bin" > "$1"; sync; }
 
 # The launcher flushes what it installs before it becomes current, so a power cut never
 # leaves half a file in its place; the second anchor pays for the same flush.
-fetch_flushed() { "$fetch" "$url" "$1" && sync "$1"; }
+fetch_flushed() { "$fetch" "$url" "$@" && sync "$1"; }
 
-fetch_t=() flushed_t=() sha_t=() ours_t=() rest_t=() resumed_t=() peaks=() rates=()
+fetch_t=() flushed_t=() sha_t=() ours_t=() rest_t=() rest_flushed_t=() resumed_t=() peaks=() rates=()
 for i in $(seq "$runs"); do
   rm -f "$work/peer.bin" "$work/ours.bin" "$work/ours.bin.download"
   sync
@@ -85,6 +85,9 @@ for i in $(seq "$runs"); do
   keep_half "$work/peer.bin"
   rest_t+=("$(seconds_of "$fetch" "$url" "$work/peer.bin" "$half")")
   rm -f "$work/peer.bin"
+  keep_half "$work/peer.bin"
+  rest_flushed_t+=("$(seconds_of fetch_flushed "$work/peer.bin" "$half")")
+  rm -f "$work/peer.bin"
   keep_half "$work/ours.bin.download"
   read -r secs _ _ <<<"$(ours)"
   resumed_t+=("$secs")
@@ -95,11 +98,12 @@ done
 idle_kib=$(tail -1 "$work/rss")
 
 fetch=$(median "${fetch_t[@]}") flushed=$(median "${flushed_t[@]}") sha_m=$(median "${sha_t[@]}") ours_m=$(median "${ours_t[@]}")
-rest=$(median "${rest_t[@]}") resumed=$(median "${resumed_t[@]}")
+rest=$(median "${rest_t[@]}") rest_flushed=$(median "${rest_flushed_t[@]}") resumed=$(median "${resumed_t[@]}")
 peak=$(median "${peaks[@]}") rate=$(median "${rates[@]}")
 bound=$(larger "$fetch" "$sha_m")
 durable_bound=$(larger "$flushed" "$sha_m")
 resume_bound=$(larger "$rest" "$sha_m")
+durable_resume_bound=$(larger "$rest_flushed" "$sha_m")
 above=$(echo "($peak - $idle_kib) / 1024" | bc -l)
 
 printf 'download %d MiB from a local nginx, median of %d runs\n' "$size_mib" "$runs"
@@ -108,6 +112,7 @@ printf '  same, then flushed to disk: %s\n' "$(secs "$flushed")"
 printf '  openssl dgst -sha256:      %s\n' "$(secs "$sha_m")"
 printf '  launcher download+verify:  %s\n' "$(secs "$ours_m")"
 printf '  libcurl, second half only: %s\n' "$(secs "$rest")"
+printf '  same, then flushed to disk: %s\n' "$(secs "$rest_flushed")"
 printf '  launcher resumed from half: %s\n' "$(secs "$resumed")"
 printf '  peak memory above idle: %.1f MiB (idle %.1f MiB)\n' "$above" "$(echo "$idle_kib / 1024" | bc -l)"
 printf '  progress events per second: %.1f\n' "$rate"
@@ -121,6 +126,9 @@ row "Same, against a flushed libcurl copy" \
 row "Same, resumed from the middle" \
   "slower of libcurl rest $(secs "$rest"), openssl whole $(secs "$sha_m")" "$(secs "$resumed")" \
   "$(ratio "$resumed" "$resume_bound")" "<= 1.2"
+row "Resumed, against a flushed libcurl copy of the rest" \
+  "slower of libcurl rest + flush $(secs "$rest_flushed"), openssl whole $(secs "$sha_m")" "$(secs "$resumed")" \
+  "$(ratio "$resumed" "$durable_resume_bound")" "<= 1.2"
 row "Peak memory of the download above idle" "idle process $(printf '%.1f MiB' "$(echo "$idle_kib / 1024" | bc -l)")" \
   "$(printf '%.1f MiB' "$above")" "-" "< 64 MiB"
 row "Progress events during the download" "-" "$(printf '%.1f/s' "$rate")" "-" "about 10/s at most"
