@@ -10,6 +10,7 @@
 #include "installer/client_update.hpp"
 #include "installer/commands.hpp"
 #include "installer/digest.hpp"
+#include "file_bytes.hpp"
 #include "loopback_server.hpp"
 #include "platform/process.hpp"
 #include "services_fixture.hpp"
@@ -28,18 +29,9 @@ using testing::Reply;
 using testing::SeenRequest;
 using testing::TempDir;
 namespace fs = std::filesystem;
+using testing::sha_of;
 
-std::string sha_of(const std::string& bytes) {
-  Sha256 h;
-  h.update(bytes);
-  return h.finish();
-}
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The process environment that Java discovery reads, emptied for the test and put back after.
 class JavaFreeEnvironment {
@@ -162,10 +154,10 @@ TEST_F(ClientUpdate, FreshInstallOfRuntimeAndClient) {
   EXPECT_EQ(events.front(), client_step("manifest", "Checking for updates..."));
   EXPECT_EQ(events[1], client_step("download", "Downloading the Java runtime"));
   EXPECT_EQ(events.back(), client_step("done"));
-  EXPECT_EQ(read(home / "orvel-client.jar"), update.jar);
-  EXPECT_EQ(read(home / "runtime/21.0.5_11/bin/java"), "#!/bin/sh\n");
+  EXPECT_EQ(testing::file_bytes(home / "orvel-client.jar"), update.jar);
+  EXPECT_EQ(testing::file_bytes(home / "runtime/21.0.5_11/bin/java"), "#!/bin/sh\n");
   EXPECT_FALSE(fs::exists(home / "runtime/21.0.5_11.zip"));
-  EXPECT_EQ(read(home / "installed.properties"),
+  EXPECT_EQ(testing::file_bytes(home / "installed.properties"),
             "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\nsha256=" + sha_of(update.jar) +
                 "\nversion=1.4.2\n");
   EXPECT_FALSE(work.busy.held());
@@ -207,7 +199,7 @@ TEST_F(ClientUpdate, OnlyTheRuntimeWhenTheClientIsCurrent) {
   auto answer = update_now();
   ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_EQ(update.paths(), (std::vector<std::string>{"/version.properties", "/rt.zip"}));
-  EXPECT_EQ(read(home / "installed.properties"),
+  EXPECT_EQ(testing::file_bytes(home / "installed.properties"),
             "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\nsha256=" + sha_of(update.jar) +
                 "\nversion=1.4.2\n");
 }
@@ -216,7 +208,7 @@ TEST_F(ClientUpdate, ManifestWithoutDigestStillRecordsTheJarsDigest) {
   update.offer_runtime = false;
   update.publish_jar_digest = false;
   ASSERT_TRUE(update_now().ok());
-  EXPECT_EQ(read(home / "installed.properties"),
+  EXPECT_EQ(testing::file_bytes(home / "installed.properties"),
             "#Vexmoor launcher - installed client version\nsha256=" + sha_of(update.jar) + "\nversion=1.4.2\n");
 }
 
@@ -237,7 +229,7 @@ TEST_F(ClientUpdate, RunningGameBlocksOnlyAnUpdateThatIsDue) {
   ASSERT_FALSE(due.ok());
   EXPECT_EQ(due.error(), "Close the game first: the update replaces the client it is running on.");
   EXPECT_EQ(phases(), (std::vector<std::string>{"manifest", "done"}));
-  EXPECT_EQ(read(home / "orvel-client.jar"), "client jar 1.4.2");
+  EXPECT_EQ(testing::file_bytes(home / "orvel-client.jar"), "client jar 1.4.2");
 }
 
 TEST_F(ClientUpdate, UnreachableManifestAnswersOfflineWithoutDone) {
@@ -267,18 +259,18 @@ TEST_F(ClientUpdate, DownloadFailureIsTheAnswerAfterDone) {
 TEST_F(ClientUpdate, UnusableRuntimeArchiveKeepsTheOldState) {
   update.runtime_zip = "this is no zip";
   install_client("version=1.4.2\nsha256=" + sha_of(update.jar) + "\n");
-  const std::string before = read(home / "installed.properties");
+  const std::string before = testing::file_bytes(home / "installed.properties");
   auto answer = update_now();
   ASSERT_FALSE(answer.ok());
   EXPECT_TRUE(answer.error().starts_with("Bad runtime archive: ")) << answer.error();
-  EXPECT_EQ(read(home / "installed.properties"), before);
+  EXPECT_EQ(testing::file_bytes(home / "installed.properties"), before);
 }
 
 TEST_F(ClientUpdate, RuntimeRecordedEvenWhenTheClientThenFails) {
   update.jar_reply = Reply{.status = 500};
   auto answer = update_now();
   ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(read(home / "installed.properties"),
+  EXPECT_EQ(testing::file_bytes(home / "installed.properties"),
             "#Vexmoor launcher - installed client version\nruntime.version=21.0.5+11\n");
   // The next run fetches only the client.
   update.jar_reply.reset();

@@ -16,6 +16,7 @@
 #include "api/cli_run.hpp"
 #include "base/json.hpp"
 #include "installer/digest.hpp"
+#include "file_bytes.hpp"
 #include "nginx_server.hpp"
 #include "support/temp_dir.hpp"
 #include "zip_fixture.hpp"
@@ -33,6 +34,8 @@ namespace {
 using testing::NginxServer;
 using testing::TempDir;
 namespace fs = std::filesystem;
+using testing::random_bytes;
+using testing::sha_of;
 
 constexpr std::string_view kRuntimeVersion = "21.0.5+11";
 constexpr std::string_view kRuntimeFolder = "21.0.5_11";
@@ -51,23 +54,8 @@ const char* stage_name(Stage s) {
   return "?";
 }
 
-std::string random_bytes(std::mt19937_64& rng, size_t size) {
-  std::string s(size, '\0');
-  for (auto& c : s) c = static_cast<char>(rng());
-  return s;
-}
 
-std::string sha_of(const std::string& bytes) {
-  Sha256 h;
-  h.update(bytes);
-  return h.finish();
-}
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What the update server publishes: a jar and a runtime of many files, served slowly enough
 // that a kill can land inside each download.
@@ -94,7 +82,7 @@ struct Release {
     std::ofstream(served / "version.properties")
         << "version=7\nurl=" << nginx->url("/client.jar") << "\nsha256=" << sha_of(jar)
         << "\nruntime.version=" << kRuntimeVersion << "\nruntime.linux-x86_64.url=" << nginx->url("/rt.zip")
-        << "\nruntime.linux-x86_64.sha256=" << sha_of(read(served / "rt.zip")) << "\n";
+        << "\nruntime.linux-x86_64.sha256=" << sha_of(testing::file_bytes(served / "rt.zip")) << "\n";
   }
 
   std::string manifest_url() const { return nginx->url("/version.properties"); }
@@ -235,10 +223,10 @@ class CrashConsistency : public ::testing::Test {
     EXPECT_TRUE(!answer.is_discarded() && answer.value("upToDate", false)) << second.out;
 
     const fs::path home = dir / "home";
-    EXPECT_TRUE(read(home / "orvel-client.jar") == release.jar) << "the installed jar is not the served one";
+    EXPECT_TRUE(testing::file_bytes(home / "orvel-client.jar") == release.jar) << "the installed jar is not the served one";
     const fs::path java_home = home / "runtime" / kRuntimeFolder;
     size_t complete = 0;
-    for (const auto& [name, bytes] : release.runtime_files) complete += read(java_home / name) == bytes;
+    for (const auto& [name, bytes] : release.runtime_files) complete += testing::file_bytes(java_home / name) == bytes;
     EXPECT_EQ(complete, release.runtime_files.size()) << "runtime files missing or damaged";
     EXPECT_EQ(leftovers(home), std::vector<std::string>{});
     return killed;

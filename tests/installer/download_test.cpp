@@ -6,6 +6,7 @@
 #include "installer/client_progress.hpp"
 #include "installer/digest.hpp"
 #include "installer/download.hpp"
+#include "file_bytes.hpp"
 #include "loopback_server.hpp"
 #include "support/progress.hpp"
 #include "support/test_app.hpp"
@@ -19,6 +20,7 @@ using testing::Reply;
 using testing::SeenRequest;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing::sha_of;
 
 std::string content_of(size_t size) {
   std::string s(size, '\0');
@@ -26,11 +28,6 @@ std::string content_of(size_t size) {
   return s;
 }
 
-std::string sha_of(const std::string& bytes) {
-  Sha256 h;
-  h.update(bytes);
-  return h.finish();
-}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

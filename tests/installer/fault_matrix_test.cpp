@@ -7,6 +7,7 @@
 
 #include "installer/digest.hpp"
 #include "installer/download.hpp"
+#include "file_bytes.hpp"
 #include "nginx_server.hpp"
 #include "support/fault_proxy.hpp"
 #include "support/test_app.hpp"
@@ -24,6 +25,8 @@ using testing::FaultProxy;
 using testing::FaultStep;
 using testing::NginxServer;
 namespace fs = std::filesystem;
+using testing::random_bytes;
+using testing::sha_of;
 
 const std::string kOld = "the client installed before";
 
@@ -33,22 +36,8 @@ int runs_per_fault(Fault fault) {
   return fault == Fault::stall ? 5 : 20;
 }
 
-std::string random_bytes(std::mt19937_64& rng, size_t size) {
-  std::string s(size, '\0');
-  for (auto& c : s) c = static_cast<char>(rng());
-  return s;
-}
 
-std::string sha_of(const std::string& bytes) {
-  Sha256 h;
-  h.update(bytes);
-  return h.finish();
-}
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Puts a new file in nginx's folder with another time stamp, so its validators change.
 void publish(const fs::path& file, const std::string& bytes, time_t mtime) {
@@ -121,7 +110,7 @@ class FaultMatrix : public ::testing::TestWithParam<Fault> {
       proxy.plan({{Fault::cut, r.kept}, {Fault::server_error, 0}, {Fault::server_error, 1}, {Fault::server_error, 0}});
       DownloadJob earlier{.url = proxy.url("/client.jar"), .destination = dest, .label = "client 7", .check = nullptr};
       ASSERT_FALSE(download_file(t.app->runtime, earlier, {}, no_pause).ok());
-      ASSERT_EQ(read(partial), first.substr(0, r.kept));
+      ASSERT_EQ(testing::file_bytes(partial), first.substr(0, r.kept));
     }
 
     std::deque<FaultStep> steps;
@@ -142,7 +131,7 @@ class FaultMatrix : public ::testing::TestWithParam<Fault> {
     auto done = download_file(t.app->runtime, job, {}, options);
 
     const std::string now_served = was_replaced ? second : first;
-    const std::string installed = read(dest);
+    const std::string installed = testing::file_bytes(dest);
     if (done.ok()) {
       EXPECT_EQ(installed.size(), now_served.size());
       EXPECT_TRUE(installed == now_served) << "a corrupt file was installed";
