@@ -183,10 +183,11 @@ export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = 
       await w.session.until("no dialog left", async () => (await w.session.find("//div[@role='dialog']")).length === 0);
     },
 
+    /** A picture of the window as the display shows it, for people to look at (no test reads it). */
     async shot(name) {
       mkdirSync(kShots, { recursive: true });
       const path = join(kShots, name);
-      writeFileSync(path, await w.session.screenshot());
+      writeFileSync(path, await captureDisplay(await w.session.windowRect().catch(() => null)));
       console.log(`screenshot: ${path}`);
     },
 
@@ -206,6 +207,19 @@ export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = 
     },
   };
   return w;
+}
+
+/**
+ * The X display the tests run on, cut to `rect` ({x, y, width, height}) when given, as PNG.
+ * Taken from the display rather than from WebKit's own snapshot, which can go unanswered
+ * while the web view draws in software.
+ */
+export function captureDisplay(rect) {
+  const args = ["-display", process.env.DISPLAY, "-window", "root"];
+  if (rect && rect.width > 0 && rect.height > 0) {
+    args.push("-crop", `${Math.round(rect.width)}x${Math.round(rect.height)}+${Math.max(0, Math.round(rect.x))}+${Math.max(0, Math.round(rect.y))}`, "+repage");
+  }
+  return execFileSync("import", [...args, "png:-"], { maxBuffer: 64 << 20, timeout: 30_000 });
 }
 
 /**

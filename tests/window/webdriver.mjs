@@ -1,5 +1,5 @@
 // A small W3C WebDriver client for WebKitWebDriver: enough to drive the launcher
-// window as a player does (find, click, type, read, screenshot).
+// window as a player does (find, click, type, read, where the window is).
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 
@@ -116,8 +116,9 @@ export class Session {
     return this.call("POST", "/execute/sync", { script, args });
   }
 
-  async screenshot() {
-    return Buffer.from(await this.call("GET", "/screenshot"), "base64");
+  /** Where the window is on the display: {x, y, width, height}. Answered by the window, not the page. */
+  windowRect() {
+    return call(this.url, "GET", "/window/rect", undefined, AbortSignal.timeout(10_000));
   }
 
   async close() {
