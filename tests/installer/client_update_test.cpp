@@ -31,8 +31,6 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 using testing::sha_of;
 
-
-
 // The process environment that Java discovery reads, emptied for the test and put back after.
 class JavaFreeEnvironment {
  public:

@@ -54,9 +54,6 @@ const char* stage_name(Stage s) {
   return "?";
 }
 
-
-
-
 // What the update server publishes: a jar and a runtime of many files, served slowly enough
 // that a kill can land inside each download.
 struct Release {

@@ -28,7 +28,6 @@ std::string content_of(size_t size) {
   return s;
 }
 
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;

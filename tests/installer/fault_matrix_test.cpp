@@ -36,9 +36,6 @@ int runs_per_fault(Fault fault) {
   return fault == Fault::stall ? 5 : 20;
 }
 
-
-
-
 // Puts a new file in nginx's folder with another time stamp, so its validators change.
 void publish(const fs::path& file, const std::string& bytes, time_t mtime) {
   fs::path temp = file;
