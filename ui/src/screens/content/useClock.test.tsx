@@ -33,3 +33,26 @@ it("ticks on each whole second, so that clocks started apart change together, an
   await act(() => render(null, root));
   expect(vi.getTimerCount()).toBe(0);
 });
+
+it("stops behind a hidden window and shows the time at once when the window shows again", async () => {
+  let state: DocumentVisibilityState = "visible";
+  const visibility = vi.spyOn(document, "visibilityState", "get").mockImplementation(() => state);
+  const turn = async (to: DocumentVisibilityState) => {
+    state = to;
+    await act(() => void document.dispatchEvent(new Event("visibilitychange")));
+  };
+  try {
+    await act(() => render(<Probe />, root));
+    await turn("hidden");
+    expect(vi.getTimerCount()).toBe(0);
+    await act(() => void vi.advanceTimersByTime(5_000));
+    expect(seen).toHaveLength(1);
+    await turn("visible");
+    expect(seen.at(-1)).toBe(Date.now());
+    await act(() => void vi.advanceTimersByTime(1_000 - (Date.now() % 1000)));
+    expect(seen.at(-1)! % 1000).toBe(0);
+    expect(vi.getTimerCount()).toBe(1);
+  } finally {
+    visibility.mockRestore();
+  }
+});
