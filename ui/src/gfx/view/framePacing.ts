@@ -3,8 +3,11 @@
 // at a steadier, lower rate, which looks the same on a slow turn and costs a fraction on a
 // software renderer.
 
-/** Milliseconds between frames that only the spin or moving textures ask for. */
-export const kMotionFrameMs = 1000 / 20;
+/**
+ * Milliseconds between frames that only the spin or moving textures ask for: 15 a second
+ * turns a small figure smoothly, and each frame is read back from the software renderer.
+ */
+export const kMotionFrameMs = 1000 / 15;
 
 export interface FrameNeeds {
   /** Something the player did, or the view's size or model, changed since the last frame. */
