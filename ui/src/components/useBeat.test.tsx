@@ -52,6 +52,24 @@ describe("a slow repeating effect's step", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
+  it("holds its step behind a hidden window and goes on from it when the window shows", async () => {
+    let state: DocumentVisibilityState = "visible";
+    vi.spyOn(document, "visibilityState", "get").mockImplementation(() => state);
+    const turn = (to: DocumentVisibilityState) => {
+      state = to;
+      return act(() => void document.dispatchEvent(new Event("visibilitychange")));
+    };
+    await show(true);
+    await act(() => void vi.advanceTimersByTime(400));
+    await turn("hidden");
+    expect(vi.getTimerCount()).toBe(0);
+    await act(() => void vi.advanceTimersByTime(4_000));
+    expect(last()).toBe(1);
+    await turn("visible");
+    await act(() => void vi.advanceTimersByTime(400));
+    expect(last()).toBe(2);
+  });
+
   it("stops its timer when switched off and when the view goes", async () => {
     await show(true);
     expect(vi.getTimerCount()).toBe(1);
