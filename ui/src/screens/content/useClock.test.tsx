@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { render } from "preact";
+import { useState } from "preact/hooks";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { useClock } from "./useClock";
@@ -55,4 +56,20 @@ it("stops behind a hidden window and shows the time at once when the window show
   } finally {
     visibility.mockRestore();
   }
+});
+
+it("holds still at 0: no timer, and the time as it is whenever the view draws for another reason", async () => {
+  let redraw = () => {};
+  function Still() {
+    const [, set] = useState(0);
+    redraw = () => set((n) => n + 1);
+    seen.push(useClock(0));
+    return null;
+  }
+  await act(() => render(<Still />, root));
+  expect(vi.getTimerCount()).toBe(0);
+  await act(() => void vi.advanceTimersByTime(2_500));
+  expect(seen).toHaveLength(1);
+  await act(() => redraw());
+  expect(seen.at(-1)).toBe(Date.now());
 });

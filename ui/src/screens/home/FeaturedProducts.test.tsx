@@ -59,6 +59,26 @@ describe("the home's featured products", () => {
     expect(h.core.page.store.get().route).toBe("/store");
   });
 
+  it("tick only where an offer ends ahead, and hold still once it has ended", async () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(now + 500);
+    const endsAt = new Date(now + 3_000).toISOString();
+    await mount({ featured: [{ product: product("lantern", { limited: true, stock_left: 12, available_until: endsAt }) }, { product: product("cloak") }] });
+    const ends = () => h.root.querySelector(".pc-ends")?.textContent ?? null;
+    expect(ends()).toBe("Ends in 00:00:02");
+    // The lantern's slot alone keeps a clock: the cloak and the heading ask nothing of the page.
+    expect(vi.getTimerCount()).toBe(1);
+    await act(() => void vi.advanceTimersByTime(500));
+    expect(ends()).toBe("Ends in 00:00:02");
+    await act(() => void vi.advanceTimersByTime(1_000));
+    expect(ends()).toBe("Ends in 00:00:01");
+    await act(() => void vi.advanceTimersByTime(1_000));
+    expect(ends()).toBeNull();
+    expect(h.root.querySelector(".pc-corner")?.textContent).toBe("Ended");
+    expect(h.root.querySelectorAll(".pp-greyed")).toHaveLength(1);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
   it("give way to the featured token packs, with a link to all of them", async () => {
     const pack = (id: number, tag: string | null = null) => ({ id, tokens: 1000 * id, price_cents: 999 * id, tag });
     await mount({

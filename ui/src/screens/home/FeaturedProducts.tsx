@@ -1,3 +1,4 @@
+import type { HomeSale } from "../../api/contentCalls";
 import type { Product } from "../../api/storeCatalogue";
 import { usePage, usePageState } from "../../shell/usePage";
 import { useClock } from "../content/useClock";
@@ -6,11 +7,21 @@ import { FeaturedPackCard } from "../tokens/PackCard";
 import { featuredCards, featuredColumns, saleChipText } from "./homeRules";
 import "./home.css";
 
+/** The sale chip, counting down to the sale's end on its own so that the cards beside it hold still. */
+function SaleChip({ sale }: { sale: HomeSale }) {
+  const page = usePage();
+  const now = useClock(1000);
+  return (
+    <button class="home-sale-chip" onClick={() => page.followLink(sale.link || "launcher://store")}>
+      {saleChipText(sale, now)}
+    </button>
+  );
+}
+
 /** The home's featured store products, or its featured token packs, under a heading with the sale chip. */
 export function FeaturedProducts({ title = "", count = 4 }: { title?: string; count?: number }) {
   const page = usePage();
   const { home, store } = usePageState();
-  const now = useClock(1000);
   const packs = home?.featuredPacks ?? null;
   const sale = home?.sale ?? null;
   const cards = packs ? [] : featuredCards(home?.featured ?? [], store?.products ?? null, count);
@@ -19,11 +30,7 @@ export function FeaturedProducts({ title = "", count = 4 }: { title?: string; co
     <section class="home-featured">
       <div class="home-featured-head">
         <h2 class="bold orange">{title || page.text("home.featured_title")}</h2>
-        {sale && (
-          <button class="home-sale-chip" onClick={() => page.followLink(sale.link || "launcher://store")}>
-            {saleChipText(sale, now)}
-          </button>
-        )}
+        {sale && <SaleChip sale={sale} />}
         <span class="home-featured-gap" />
         {packs ? (
           <button class="link-btn orange" onClick={() => page.go("/store/tokens")}>
@@ -44,7 +51,7 @@ export function FeaturedProducts({ title = "", count = 4 }: { title?: string; co
       ) : (
         <div class="home-cards" style={{ "--columns": featuredColumns(cards.length) }}>
           {cards.map((card) => (
-            <ProductCard key={String(card.product.id)} product={{ ...card.product, tag: card.tag }} now={now} slot={160} onOpen={() => open(card.product)} />
+            <ProductCard key={String(card.product.id)} product={{ ...card.product, tag: card.tag }} slot={160} onOpen={() => open(card.product)} />
           ))}
         </div>
       )}

@@ -43,11 +43,16 @@ function RerollButton({ showOn }: { showOn: boolean }) {
   );
 }
 
+/** The shop's time left ("" once none is) in `words`, ticking on its own so that the cards hold still. */
+function TimeLeft({ endsAt, words }: { endsAt: number | null; words: (left: string) => string }) {
+  const now = useClock(endsAt === null ? 0 : 1000);
+  return <>{words(endsAt === null ? "" : shopTimeLeft(endsAt, now))}</>;
+}
+
 export function MyShopScreen() {
   const page = usePage();
   const { myShop: shop, myShopLoad } = usePageState();
   const reduced = useReducedMotion();
-  const now = useClock(1000);
   const [show, setShow] = useState<ShowState | null>(null);
   const [quiet, setQuiet] = useState<QuietState>({ revealing: new Set(), turning: new Set() });
   const [bundle, setBundle] = useState<ShopCard | null>(null);
@@ -81,13 +86,12 @@ export function MyShopScreen() {
     if (reduced) calm.revealAll(slots);
     else full.start(slots);
   };
-  const left = endsAt === null ? "" : shopTimeLeft(endsAt, now);
 
   let body;
   if (!shop) {
     body = <p class="muted shop-note">{myShopLoad === "loaded" || myShopLoad === "failed" ? "My Shop is closed right now. Check back soon." : "Loading your offers..."}</p>;
   } else if (shop.cards.length === 0) {
-    body = <p class="muted shop-note">No offers for you this time. New ones come {left ? `in ${left}` : "soon"}.</p>;
+    body = <p class="muted shop-note">No offers for you this time. New ones come <TimeLeft endsAt={endsAt} words={(left) => (left ? `in ${left}` : "soon")} />.</p>;
   } else {
     body = (
       <>
@@ -120,7 +124,7 @@ export function MyShopScreen() {
         </div>
         {endsAt !== null && (
           <p class="shop-expiry white">
-            Offers expire {expiryDate(endsAt)} <span class="yellow">({left || "now"})</span>
+            Offers expire {expiryDate(endsAt)} <span class="yellow">(<TimeLeft endsAt={endsAt} words={(left) => left || "now"} />)</span>
           </p>
         )}
         <p class="muted shop-note">{kIntro}</p>

@@ -4,8 +4,9 @@
 import type { Product } from "../../api/storeCatalogue";
 import { TokenIcon } from "../../components/TokenIcon";
 import { groupNumber } from "../../shell/format";
+import { useClock } from "../content/useClock";
 import { ProductPicture, type Box } from "./ProductPicture";
-import { cardMarks, closedState } from "./productState";
+import { cardMarks, closedState, endsAhead } from "./productState";
 import "./ProductCard.css";
 
 /** The token picture and amount, or the money text of an older-catalogue product. */
@@ -34,8 +35,12 @@ export function CardMarksView({ product, now }: { product: Product; now: number 
   );
 }
 
-/** The card's picture: icon only (a media picture fills the slot), greyed out when sold out or ended. */
-export function ProductSlot({ product, now, slot, onOpen }: { product: Product; now: number; slot: number; onOpen: () => void }) {
+/**
+ * The card's picture: icon only (a media picture fills the slot), greyed out when sold out or ended.
+ * Only a slot whose product ends ahead ticks, each second, and only the slot redraws.
+ */
+export function ProductSlot({ product, slot, onOpen }: { product: Product; slot: number; onOpen: () => void }) {
+  const now = useClock(endsAhead(product, Date.now()) ? 1000 : 0);
   // Cards are at least 200 px wide; the height is what limits an icon.
   const box: Box = { w: 188, h: slot - 12 };
   return (
@@ -48,20 +53,18 @@ export function ProductSlot({ product, now, slot, onOpen }: { product: Product; 
 
 export function ProductCard({
   product,
-  now,
   onOpen,
   slot = 150,
   selected = false,
 }: {
   product: Product;
-  now: number;
   onOpen: () => void;
   slot?: number;
   selected?: boolean;
 }) {
   return (
     <div class={`pc${selected ? " pc-selected" : ""}`}>
-      <ProductSlot product={product} now={now} slot={slot} onOpen={onOpen} />
+      <ProductSlot product={product} slot={slot} onOpen={onOpen} />
       <div class="pc-title orange" title={product.title}>
         {product.title}
       </div>

@@ -6,6 +6,7 @@ import type { Product, StoreRecord } from "../../api/storeCatalogue";
 import { TokenIcon } from "../../components/TokenIcon";
 import { groupNumber } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
+import { useClock } from "../content/useClock";
 import { timeLeftUntil } from "../home/homeRules";
 import { plainDescription } from "./description";
 import { ProductPicture } from "./ProductPicture";
@@ -28,8 +29,10 @@ function FormerPrice({ product }: { product: Product }) {
 }
 
 /** Keyed by the product, so the quantity starts at 1 whenever another product is shown. */
-export function ProductDetail({ product, store, now }: { product: Product; store: StoreRecord; now: number }) {
+export function ProductDetail({ product, store }: { product: Product; store: StoreRecord }) {
   const page = usePage();
+  // The time left, the sale and the ended state tick here alone, not the whole store.
+  const now = useClock(1000);
   const { tokens } = usePageState();
   const [choice, setChoice] = useState<QuantityChoice>(kFirstChoice);
   const closed = closedState(product, now) !== null;

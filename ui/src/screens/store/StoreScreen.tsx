@@ -10,7 +10,6 @@ import { filterProducts, productRoute, selectedCategory, shownProduct, type Cata
 import { ProductCard } from "./ProductCard";
 import { ProductDetail } from "./ProductDetail";
 import { RanksPanel } from "./RanksPanel";
-import { useNow } from "./useNow";
 import "./store.css";
 
 const kOlderNote = "Payments open a secure checkout (Stripe). Items arrive in game at once, or in your claim box when you next log in.";
@@ -29,14 +28,14 @@ function Categories({ store, view, onPick }: { store: StoreRecord | null; view: 
   );
 }
 
-function Catalogue({ store, view, item, now }: { store: StoreRecord; view: CatalogueView; item: string | undefined; now: number }) {
+function Catalogue({ store, view, item }: { store: StoreRecord; view: CatalogueView; item: string | undefined }) {
   const page = usePage();
   const list = filterProducts(store.products, view);
   const shown = shownProduct(store.products, list, item);
   const search = view.search.trim();
   return (
     <>
-      {shown && <ProductDetail key={String(shown.id)} product={shown} store={store} now={now} />}
+      {shown && <ProductDetail key={String(shown.id)} product={shown} store={store} />}
       {list.length === 0 ? (
         <p class="muted st-empty">
           {page.text("store.empty")}
@@ -45,7 +44,7 @@ function Catalogue({ store, view, item, now }: { store: StoreRecord; view: Catal
       ) : (
         <div class="st-cards">
           {list.map((p) => (
-            <ProductCard key={String(p.id)} product={p} now={now} selected={p === shown} onOpen={() => page.go(productRoute(p, view.category))} />
+            <ProductCard key={String(p.id)} product={p} selected={p === shown} onOpen={() => page.go(productRoute(p, view.category))} />
           ))}
         </div>
       )}
@@ -57,7 +56,6 @@ export function StoreScreen() {
   const page = usePage();
   const { store, storeError, route } = usePageState();
   const [search, setSearch] = useState("");
-  const now = useNow(1000);
   const screen = screenFor(route);
   const view: CatalogueView = { category: screen.category, search };
 
@@ -74,7 +72,7 @@ export function StoreScreen() {
   let main;
   if (!store && storeError) main = <p class="red st-status">{storeError}</p>;
   else if (!store) main = <p class="muted st-status">Loading the store...</p>;
-  else main = <Catalogue store={store} view={view} item={screen.item} now={now} />;
+  else main = <Catalogue store={store} view={view} item={screen.item} />;
 
   return (
     <section class="screen st">

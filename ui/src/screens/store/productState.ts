@@ -18,6 +18,12 @@ export function closedState(p: Product, now: number): "Sold out" | "Ended" | nul
   return isEnded(p, now) ? "Ended" : null;
 }
 
+/** Whether the product's marks still change with time: its end lies ahead and stock has not closed it already. */
+export function endsAhead(p: Product, now: number): boolean {
+  const end = momentMs(p.endsAt);
+  return end !== null && end > now && !isSoldOut(p);
+}
+
 export const isDiscounted = (p: Product) => p.percentOff > 0;
 
 const two = (n: number) => String(n).padStart(2, "0");
