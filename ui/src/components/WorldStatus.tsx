@@ -8,8 +8,8 @@ export function WorldStatus() {
   const { server } = usePageState();
   const lines = statusLines(server, groupNumber);
   const online = server.state === "online";
-  // The online dot's glow: four steps of 400 ms.
-  const beat = useBeat(4, 400, online);
+  // The online dot's glow swells and fades over four seconds, a step on each whole second.
+  const beat = useBeat(4, 1000, online);
   return (
     <div class="world" data-state={server.state}>
       <div class="world-head">

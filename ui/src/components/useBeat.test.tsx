@@ -9,7 +9,7 @@ let seen: (number | null)[];
 let reduced: boolean;
 
 function Probe({ on }: { on: boolean }) {
-  seen.push(useBeat(4, 400, on));
+  seen.push(useBeat(4, 1000, on));
   return null;
 }
 
@@ -18,6 +18,8 @@ const last = () => seen[seen.length - 1];
 
 beforeEach(() => {
   vi.useFakeTimers();
+  // A whole number of four-second rounds since the epoch: the round starts at step 0.
+  vi.setSystemTime(new Date(Date.UTC(2026, 0, 1, 12, 0, 0)));
   root = document.createElement("div");
   seen = [];
   reduced = false;
@@ -32,11 +34,16 @@ afterEach(() => {
 });
 
 describe("a slow repeating effect's step", () => {
-  it("goes round its steps at its own pace", async () => {
+  it("goes round its steps at its own pace, on the wall clock's boundaries", async () => {
+    await act(() => void vi.advanceTimersByTime(250));
     await show(true);
     const steps = [last()];
-    for (let i = 0; i < 5; i++) {
-      await act(() => void vi.advanceTimersByTime(400));
+    await act(() => void vi.advanceTimersByTime(749));
+    expect(last()).toBe(0);
+    await act(() => void vi.advanceTimersByTime(1));
+    steps.push(last());
+    for (let i = 0; i < 4; i++) {
+      await act(() => void vi.advanceTimersByTime(1000));
       steps.push(last());
     }
     expect(steps).toEqual([0, 1, 2, 3, 0, 1]);
@@ -52,7 +59,7 @@ describe("a slow repeating effect's step", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
-  it("holds its step behind a hidden window and goes on from it when the window shows", async () => {
+  it("holds its step behind a hidden window and takes up the clock's step when the window shows", async () => {
     let state: DocumentVisibilityState = "visible";
     vi.spyOn(document, "visibilityState", "get").mockImplementation(() => state);
     const turn = (to: DocumentVisibilityState) => {
@@ -60,14 +67,15 @@ describe("a slow repeating effect's step", () => {
       return act(() => void document.dispatchEvent(new Event("visibilitychange")));
     };
     await show(true);
-    await act(() => void vi.advanceTimersByTime(400));
+    await act(() => void vi.advanceTimersByTime(1000));
     await turn("hidden");
     expect(vi.getTimerCount()).toBe(0);
-    await act(() => void vi.advanceTimersByTime(4_000));
+    await act(() => void vi.advanceTimersByTime(2_000));
     expect(last()).toBe(1);
     await turn("visible");
-    await act(() => void vi.advanceTimersByTime(400));
-    expect(last()).toBe(2);
+    expect(last()).toBe(3);
+    await act(() => void vi.advanceTimersByTime(1000));
+    expect(last()).toBe(0);
   });
 
   it("stops its timer when switched off and when the view goes", async () => {

@@ -1,38 +1,30 @@
 import { useEffect, useState } from "preact/hooks";
+import { useClock } from "./useClock";
 
 /**
  * A step of a slow repeating effect, 0 to `steps` - 1, one every `stepMs`; null while `on` is
  * false or the player asked for less motion. A timer at the effect's own pace instead of a
- * CSS animation, which the web view would redraw at the display's rate. It holds its step
- * behind a hidden window, where nobody sees it.
+ * CSS animation, which the web view would redraw at the display's rate. The step is read off
+ * the wall clock, so with a `stepMs` of whole seconds it changes in the same redraw as the
+ * countdowns on the screen rather than in one of its own. Behind a hidden window it holds.
  */
 export function useBeat(steps: number, stepMs: number, on: boolean): number | null {
-  const [beat, setBeat] = useState<number | null>(null);
+  const lessMotion = usePrefersLessMotion();
+  const moving = on && !lessMotion;
+  const now = useClock(moving ? stepMs : 0);
+  return moving ? Math.floor(now / stepMs) % steps : null;
+}
+
+function usePrefersLessMotion(): boolean {
+  const query = () => (typeof window.matchMedia === "function" ? window.matchMedia("(prefers-reduced-motion: reduce)") : null);
+  const [reduced, setReduced] = useState(() => query()?.matches ?? false);
   useEffect(() => {
-    const motion = typeof window.matchMedia === "function" ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
-    let timer: ReturnType<typeof setInterval> | null = null;
-    const stop = () => {
-      if (timer !== null) clearInterval(timer);
-      timer = null;
-    };
-    const start = () => {
-      stop();
-      if (!on || motion?.matches) {
-        setBeat(null);
-        return;
-      }
-      setBeat((b) => b ?? 0);
-      if (document.visibilityState === "hidden") return;
-      timer = setInterval(() => setBeat((b) => ((b ?? 0) + 1) % steps), stepMs);
-    };
-    start();
-    motion?.addEventListener?.("change", start);
-    document.addEventListener("visibilitychange", start);
-    return () => {
-      stop();
-      motion?.removeEventListener?.("change", start);
-      document.removeEventListener("visibilitychange", start);
-    };
-  }, [steps, stepMs, on]);
-  return beat;
+    const motion = query();
+    if (!motion) return;
+    const update = () => setReduced(motion.matches);
+    update();
+    motion.addEventListener?.("change", update);
+    return () => motion.removeEventListener?.("change", update);
+  }, []);
+  return reduced;
 }

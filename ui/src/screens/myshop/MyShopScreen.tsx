@@ -6,7 +6,7 @@ import { HeaderBar } from "../../components/HeaderBar";
 import { TokenIcon } from "../../components/TokenIcon";
 import { groupNumber } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
-import { useClock } from "../content/useClock";
+import { useClock } from "../../components/useClock";
 import { BundleDialog } from "./BundleDialog";
 import { RevealShowView } from "./RevealShowView";
 import { createQuietReveal, createRevealShow, type QuietState, type ShowState } from "./revealShow";

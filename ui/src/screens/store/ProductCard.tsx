@@ -4,7 +4,7 @@
 import type { Product } from "../../api/storeCatalogue";
 import { TokenIcon } from "../../components/TokenIcon";
 import { groupNumber } from "../../shell/format";
-import { useClock } from "../content/useClock";
+import { useClock } from "../../components/useClock";
 import { ProductPicture, type Box } from "./ProductPicture";
 import { cardMarks, closedState, endsAhead } from "./productState";
 import "./ProductCard.css";

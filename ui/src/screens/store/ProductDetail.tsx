@@ -6,7 +6,7 @@ import type { Product, StoreRecord } from "../../api/storeCatalogue";
 import { TokenIcon } from "../../components/TokenIcon";
 import { groupNumber } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
-import { useClock } from "../content/useClock";
+import { useClock } from "../../components/useClock";
 import { timeLeftUntil } from "../home/homeRules";
 import { plainDescription } from "./description";
 import { ProductPicture } from "./ProductPicture";

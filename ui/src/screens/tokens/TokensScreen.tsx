@@ -5,7 +5,7 @@ import { loadStore } from "../../actions/store";
 import { refreshWallet } from "../../actions/wallet";
 import { HeaderBar } from "../../components/HeaderBar";
 import { usePage, usePageState } from "../../shell/usePage";
-import { useClock } from "../content/useClock";
+import { useClock } from "../../components/useClock";
 import { saleChipText } from "../home/homeRules";
 import { StoreBackTitle } from "./StoreBackTitle";
 import "../home/home.css";

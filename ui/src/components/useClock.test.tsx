@@ -35,6 +35,33 @@ it("ticks on each whole second, so that clocks started apart change together, an
   expect(vi.getTimerCount()).toBe(0);
 });
 
+it("keeps one timer for all the clocks of a period, and they change in the same task", async () => {
+  const moments: number[][] = [];
+  function Pair({ id }: { id: number }) {
+    const now = useClock(1000);
+    (moments[id] ??= []).push(now);
+    return null;
+  }
+  function Slow() {
+    useClock(60_000);
+    return null;
+  }
+  await act(() => render(<><Pair id={0} /><Pair id={1} /><Slow /></>, root));
+  expect(vi.getTimerCount()).toBe(2);
+  await act(() => void vi.advanceTimersByTime(300));
+  await act(() => render(<><Pair id={0} /><Pair id={1} /><Pair id={2} /><Slow /></>, root));
+  expect(vi.getTimerCount()).toBe(2);
+  for (const step of [450, 1000]) {
+    await act(() => void vi.advanceTimersByTime(step));
+    // One reading of the time for all three: the same timer woke them.
+    expect(moments.map((m) => m.at(-1))).toEqual([Date.now(), Date.now(), Date.now()]);
+  }
+  await act(() => render(<Slow />, root));
+  expect(vi.getTimerCount()).toBe(1);
+  await act(() => render(null, root));
+  expect(vi.getTimerCount()).toBe(0);
+});
+
 it("stops behind a hidden window and shows the time at once when the window shows again", async () => {
   let state: DocumentVisibilityState = "visible";
   const visibility = vi.spyOn(document, "visibilityState", "get").mockImplementation(() => state);
