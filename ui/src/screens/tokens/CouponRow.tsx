@@ -1,11 +1,13 @@
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 import type { Coupon } from "./useCoupon";
 
 /** "Have a code?", then the code field with Apply, or the applied code with Remove. */
 export function CouponRow({ coupon, packId }: { coupon: Coupon; packId: string | number }) {
   const field = useRef<HTMLInputElement>(null);
   const wasOpen = useRef(coupon.open);
-  useEffect(() => {
+  // Focused as the row is put in, before the next key is handled: a player who clicks and
+  // types at once loses no letter to the page (an effect would run only after the next frame).
+  useLayoutEffect(() => {
     if (coupon.open && !wasOpen.current && !coupon.applied) field.current?.focus();
     wasOpen.current = coupon.open;
   }, [coupon.open]);
