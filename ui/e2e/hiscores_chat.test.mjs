@@ -82,7 +82,8 @@ describe("hiscores and friends chat on the demo server", { skip: skip ?? false }
       const group = (await cellTexts(page, ".hs-group-cell button"))[0];
       await page.locator(".hs-group-cell button").first().click();
       await page.locator(".hs-members-of", { hasText: group }).waitFor();
-      await page.locator(".hs-table tbody tr").first().waitFor();
+      // The heading comes first; the groups' table stays until the members' rows arrive.
+      await page.locator(".hs-table tbody tr td:nth-child(3)", { hasText: new RegExp(`${group} #\\d`) }).first().waitFor();
       assert.equal(await page.locator(".hs-podium").count(), 0);
       for (const mode of await cellTexts(page, ".hs-table tbody tr td:nth-child(3)")) assert.match(mode, new RegExp(`${group} #\\d`));
 
