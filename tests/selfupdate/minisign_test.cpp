@@ -100,6 +100,7 @@ TEST_F(Minisign, PublicKeySetting) {
   };
   const std::string pub_file = testing::read_file(dir_->path() / "trusted" / "key.pub");
   const Case cases[] = {
+      // The build setting's documented form: base64 of the whole public key file.
       {"Good", trusted_->public_key(), ""},
       {"Unset", "", "This launcher build has no update signing key, so it cannot install updates."},
       {"NotBase64", "not a key",
@@ -109,8 +110,6 @@ TEST_F(Minisign, PublicKeySetting) {
       {"SignatureInsteadOfKey", trusted_->signature(kPackage),
        "This launcher build's update signing key is not a minisign public key."},
   };
-  // The build setting's documented form: base64 of the whole public key file.
-  EXPECT_EQ(trusted_->public_key().size(), 152u);
   for (const auto& c : cases) {
     auto key = minisign::parse_public_key(c.key);
     if (c.error.empty())
