@@ -1,5 +1,5 @@
-import { useEffect, useState } from "preact/hooks";
 import { useClock } from "./useClock";
+import { useReducedMotion } from "./useReducedMotion";
 
 /**
  * A step of a slow repeating effect, 0 to `steps` - 1, one every `stepMs`; null while `on` is
@@ -9,22 +9,8 @@ import { useClock } from "./useClock";
  * countdowns on the screen rather than in one of its own. Behind a hidden window it holds.
  */
 export function useBeat(steps: number, stepMs: number, on: boolean): number | null {
-  const lessMotion = usePrefersLessMotion();
+  const lessMotion = useReducedMotion();
   const moving = on && !lessMotion;
   const now = useClock(moving ? stepMs : 0);
   return moving ? Math.floor(now / stepMs) % steps : null;
-}
-
-function usePrefersLessMotion(): boolean {
-  const query = () => (typeof window.matchMedia === "function" ? window.matchMedia("(prefers-reduced-motion: reduce)") : null);
-  const [reduced, setReduced] = useState(() => query()?.matches ?? false);
-  useEffect(() => {
-    const motion = query();
-    if (!motion) return;
-    const update = () => setReduced(motion.matches);
-    update();
-    motion.addEventListener?.("change", update);
-    return () => motion.removeEventListener?.("change", update);
-  }, []);
-  return reduced;
 }

@@ -1,7 +1,7 @@
+import { useClock } from "../../components/useClock";
 import type { CountdownBlock } from "./blocks";
 import { BlockTitle } from "./simpleBlocks";
 import { countdownView } from "./time";
-import { useClock } from "../../components/useClock";
 
 /** Ticks every second until its moment, then shows what the block says happens. */
 export function CountdownView({ block }: { block: CountdownBlock }) {

@@ -1,7 +1,7 @@
 import type { HomeSale } from "../../api/contentCalls";
 import type { Product } from "../../api/storeCatalogue";
-import { usePage, usePageState } from "../../shell/usePage";
 import { useClock } from "../../components/useClock";
+import { usePage, usePageState } from "../../shell/usePage";
 import { ProductCard } from "../store/ProductCard";
 import { FeaturedPackCard } from "../tokens/PackCard";
 import { featuredCards, featuredColumns, saleChipText } from "./homeRules";

@@ -4,14 +4,14 @@ import { loadMyShop, loadMyShopForVisit, loadReroll, replaceCard, reroll, reveal
 import { expiryDate, shopTimeLeft } from "../../actions/myShopTexts";
 import { HeaderBar } from "../../components/HeaderBar";
 import { TokenIcon } from "../../components/TokenIcon";
+import { useClock } from "../../components/useClock";
+import { useReducedMotion } from "../../components/useReducedMotion";
 import { groupNumber } from "../../shell/format";
 import { usePage, usePageState } from "../../shell/usePage";
-import { useClock } from "../../components/useClock";
 import { BundleDialog } from "./BundleDialog";
 import { RevealShowView } from "./RevealShowView";
 import { createQuietReveal, createRevealShow, type QuietState, type ShowState } from "./revealShow";
 import { CardBack, CardFace } from "./ShopCardView";
-import { useReducedMotion } from "./useReducedMotion";
 import "./myshop.css";
 
 const kIntro = "Reveal your mystery discounts. See something you like? Buy it before time runs out: these prices are yours alone.";

@@ -3,8 +3,8 @@
 // pieces with their own slot sizes.
 import type { Product } from "../../api/storeCatalogue";
 import { TokenIcon } from "../../components/TokenIcon";
-import { groupNumber } from "../../shell/format";
 import { useClock } from "../../components/useClock";
+import { groupNumber } from "../../shell/format";
 import { ProductPicture, type Box } from "./ProductPicture";
 import { cardMarks, closedState, endsAhead } from "./productState";
 import "./ProductCard.css";
