@@ -184,6 +184,26 @@ describe("3D viewer and icons in Chromium", { skip }, () => {
     });
   });
 
+  test("a released viewer leaves its canvas's context to the next viewer there, which draws only its own model", async () => {
+    await withViewer({ spin: false }, async (tab) => {
+      await centreBecomes(tab, "red");
+      const kept = await tab.evaluate(async (cubeSource) => {
+        const canvas = document.getElementById("view");
+        const context = canvas.getContext("webgl");
+        window.viewer.release();
+        const green = eval(cubeSource);
+        green.colours = green.colours.map(() => gfx.hsl(21, 7, 70));
+        window.events = [];
+        window.viewer = gfx.createViewer(canvas, { spin: false, onDrawn: () => window.events.push("drawn") });
+        await window.viewer.setModel(gfx.decodeModel(gfx.modelJson(green)));
+        return canvas.getContext("webgl") === context && !context.isContextLost();
+      }, kCube);
+      assert.equal(kept, true, "the same context, still live");
+      await tab.waitForFunction(() => window.events.includes("drawn"));
+      await centreBecomes(tab, "green");
+    });
+  });
+
   test("textures come from the atlas, drawn see-through where the texture is clear", async () => {
     const { page: tab, errors } = await browser.open(page.base);
     try {

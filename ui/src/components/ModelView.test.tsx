@@ -87,17 +87,55 @@ describe("a 3D model view", () => {
     expect(warnings).toEqual([]);
   });
 
-  it("gives its viewer back when the model changes or the view goes, on a new canvas for the next", async () => {
+  it("gives its viewer back when the model changes or the view goes, and the next view draws on the canvas given back", async () => {
     startGfx(h.core.page, false, { webGl: () => true, loadViewer: fakeViewerCode });
     await show({ kind: "item", id: 4151 });
     await until(drawn, "the first model drawn");
-    const first = canvas();
+    const first = canvas()!;
     await show({ kind: "item", id: 4153 });
     await until(() => viewers.length === 2 && drawn(), "the second model drawn");
     expect(viewers[0].released).toBe(true);
-    expect(canvas()).not.toBe(first);
+    // One canvas, so one graphics context, however often the view changes.
+    expect(canvas()).toBe(first);
+    expect(viewers[1].canvas).toBe(first);
+    expect(h.root.querySelectorAll("canvas")).toHaveLength(1);
     await act(async () => render(null, h.root));
     expect(viewers[1].released).toBe(true);
+    expect(first.isConnected).toBe(false);
+    // Parked bare and small: no marks of the last view, no drawing buffer to speak of.
+    expect([first.getAttribute("class"), first.getAttribute("title"), first.getAttribute("aria-label")]).toEqual([null, null, null]);
+    expect([first.width, first.height]).toEqual([1, 1]);
+    await show({ kind: "item", id: 4151 });
+    await until(drawn, "the model drawn again");
+    expect(canvas()).toBe(first);
+    expect(canvas()?.getAttribute("aria-label")).toBe("A frostbrand blade, turning");
+  });
+
+  it("takes a canvas of its own beside another view, and lets go of one whose context was lost", async () => {
+    startGfx(h.core.page, false, { webGl: () => true, loadViewer: fakeViewerCode });
+    const both = (second: boolean) =>
+      act(async () => {
+        render(
+          <PageContext.Provider value={h.core.page}>
+            <ModelView model={{ kind: "item", id: 4151 }} kind={blockView(true, false)} label="First" />
+            {second && <ModelView model={{ kind: "item", id: 4153 }} kind={blockView(true, false)} label="Second" />}
+          </PageContext.Provider>,
+          h.root,
+        );
+      });
+    await both(true);
+    await until(() => h.root.querySelectorAll("canvas.shown").length === 2, "both models drawn");
+    const [one, two] = h.root.querySelectorAll("canvas");
+    expect(one).not.toBe(two);
+    await act(async () => viewers[1].options.onContextLost?.());
+    await both(false);
+    expect(two.isConnected).toBe(false);
+    await both(true);
+    await until(() => h.root.querySelectorAll("canvas.shown").length === 2, "both models drawn again");
+    const again = h.root.querySelectorAll("canvas");
+    expect(again[0]).toBe(one);
+    expect(again[1]).not.toBe(two);
+    await act(async () => render(null, h.root));
   });
 
   it("shows its placeholder again when the graphics context is lost", async () => {

@@ -1,6 +1,7 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { loadModel, requestKey, type ModelRequest, type ModelViewKind } from "../actions/models";
+import { giveBackViewCanvas, takeViewCanvas } from "../gfx/view/canvasPool";
 import type { Viewer } from "../gfx/view/viewer";
 import { usePage } from "../shell/usePage";
 import "./ModelView.css";
@@ -11,11 +12,13 @@ const message = (error: unknown) => (error instanceof Error ? error.message : St
  * A game model in 3D over its placeholder (the children). The canvas fades in once the
  * model is drawn and the placeholder goes; without 3D support, while loading, for a model
  * the server lacks or one that cannot be drawn, the placeholder stays. A new model, or the
- * view going away, releases the viewer and its graphics context.
+ * view going away, releases the viewer and gives its canvas, with its graphics context, back
+ * to the page's pool for the next view.
  */
 export function ModelView({ model, kind, label, class: extra = "", children }: { model: ModelRequest | null; kind: ModelViewKind; label: string; class?: string; children?: ComponentChildren }) {
   const page = usePage();
-  const canvas = useRef<HTMLCanvasElement>(null);
+  const stage = useRef<HTMLDivElement>(null);
+  const canvas = useRef<HTMLCanvasElement | null>(null);
   const [drawn, setDrawn] = useState(false);
   const key = model ? requestKey(model) : "";
   const webGl = page.gfx?.hasWebGl() ?? false;
@@ -28,17 +31,26 @@ export function ModelView({ model, kind, label, class: extra = "", children }: {
       console.warn(kind.failure, "WebGL is not available");
       return;
     }
+    if (!stage.current) return;
+    const mine = takeViewCanvas(stage.current.ownerDocument);
+    mine.className = "model-view-canvas";
+    stage.current.append(mine);
+    canvas.current = mine;
     let live = true;
+    let lost = false;
     let viewer: Viewer | null = null;
     void (async () => {
       try {
         const [found, code] = await Promise.all([loadModel(page, model), gfx.loadViewer()]);
-        if (!live || !found || !canvas.current) return;
-        viewer = code.createViewer(canvas.current, {
+        if (!live || !found) return;
+        viewer = code.createViewer(mine, {
           ...kind.options,
           onDrawn: () => live && setDrawn(true),
           // The view stops drawing: its placeholder comes back.
-          onContextLost: () => live && setDrawn(false),
+          onContextLost: () => {
+            lost = true;
+            if (live) setDrawn(false);
+          },
         });
         await viewer.setModel(found);
       } catch (error) {
@@ -48,13 +60,25 @@ export function ModelView({ model, kind, label, class: extra = "", children }: {
     return () => {
       live = false;
       viewer?.release();
+      canvas.current = null;
+      giveBackViewCanvas(mine, lost);
     };
   }, [page, key, webGl]);
+
+  // The canvas is the pool's, not this render's: its marks follow the view's state here.
+  useEffect(() => {
+    const mine = canvas.current;
+    if (!mine) return;
+    mine.classList.toggle("shown", drawn);
+    mine.title = kind.tooltip;
+    mine.setAttribute("aria-label", label);
+    mine.setAttribute("role", "img");
+  });
 
   return (
     <div class={`model-view ${extra}`.trim()}>
       <div class={drawn ? "model-view-placeholder gone" : "model-view-placeholder"}>{children}</div>
-      {model && webGl && <canvas key={key} ref={canvas} class={drawn ? "model-view-canvas shown" : "model-view-canvas"} title={kind.tooltip} aria-label={label} role="img" />}
+      {model && webGl && <div class="model-view-stage" ref={stage} />}
     </div>
   );
 }

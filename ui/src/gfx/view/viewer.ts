@@ -62,7 +62,7 @@ export interface Viewer {
   snapshot(size: number, yawDegrees: number): Promise<Blob>;
   setZoom(zoom: number): void;
   setSpin(on: boolean): void;
-  /** Stops drawing and gives the graphics context back. */
+  /** Stops drawing and deletes what it made in the graphics context; the canvas keeps the context. */
   release(): void;
 }
 
@@ -263,10 +263,9 @@ export function createViewer(canvas: HTMLCanvasElement, options: ViewerOptions =
       if (stopped && cleanups.length === 0) return;
       stop();
       for (const cleanup of cleanups.splice(0)) cleanup();
-      if (!gl.isContextLost()) {
-        scene.release();
-        gl.getExtension("WEBGL_lose_context")?.loseContext();
-      }
+      // The context stays with the canvas for its next viewer (the page's views hand their
+      // canvases on); only this viewer's program, buffer and texture go.
+      if (!gl.isContextLost()) scene.release();
     },
   };
 }

@@ -1,0 +1,33 @@
+// The 3D views' canvases, kept for the page's life and handed from view to view.
+// WebKit keeps a dropped canvas's WebGL context until the garbage collector finds the
+// canvas (and past 16 loses the oldest, with a warning), so a canvas per showing grew the
+// page by a context, its drawing buffers and its compiled shaders each time a view came
+// back. With the pool the page holds as many contexts as it ever showed views at once.
+
+const parked: HTMLCanvasElement[] = [];
+
+/** A canvas for a 3D view in `doc`: one given back earlier, or a new one. */
+export function takeViewCanvas(doc: Document): HTMLCanvasElement {
+  for (let canvas = parked.pop(); canvas; canvas = parked.pop()) {
+    if (canvas.ownerDocument === doc) return canvas;
+  }
+  return doc.createElement("canvas");
+}
+
+/**
+ * Takes a view's canvas back: out of the page, bare of the view's attributes, and one pixel
+ * big, which frees its drawing buffer while it waits. A canvas whose context was lost cannot
+ * draw again and is let go.
+ */
+export function giveBackViewCanvas(canvas: HTMLCanvasElement, contextLost: boolean): void {
+  canvas.remove();
+  for (const name of canvas.getAttributeNames()) canvas.removeAttribute(name);
+  canvas.width = 1;
+  canvas.height = 1;
+  if (!contextLost && !parked.includes(canvas)) parked.push(canvas);
+}
+
+/** How many canvases wait for a view (for tests). */
+export function parkedViewCanvases(): number {
+  return parked.length;
+}
