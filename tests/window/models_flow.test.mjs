@@ -78,4 +78,26 @@ test("the character in 3D on the home screen of the launcher window", { skip: sk
     }
     await w.shot(`models-home-character-${webGl ? "3d" : "picture"}.png`);
   });
+
+  await step("the character is drawn again on every return to the home, on the canvas the last visit gave back", async () => {
+    if (!webGl) return;
+    // A canvas per visit would be a WebGL context per visit, which WebKit keeps until a
+    // collection finds the canvas (past 16 it warns and loses the oldest). The home's views
+    // (the character and any model on the page) hand their canvases on from visit to visit.
+    const allDrawn = async () => {
+      await w.session.waitFor("//div[contains(@class,'charcard')]//canvas[contains(@class,'shown')]", 90_000);
+      await w.session.until("every 3D view drawn", () => w.session.execute("return [...document.querySelectorAll('canvas.model-view-canvas')].every((c) => c.classList.contains('shown'))"), 90_000);
+    };
+    await allDrawn();
+    await w.session.execute("window.firstCanvases = new Set(document.querySelectorAll('canvas.model-view-canvas'))");
+    for (let visit = 0; visit < 20; visit++) {
+      await w.click(`//nav//button[.//span[normalize-space(.)='Settings']]`);
+      await w.session.waitFor(`//nav//button[@aria-current='page'][.//span[normalize-space(.)='Settings']]`, 30_000);
+      await w.click(`//nav//button[.//span[normalize-space(.)='Home']]`);
+      await allDrawn();
+      const reused = await w.session.execute("return [...document.querySelectorAll('canvas.model-view-canvas')].every((c) => window.firstCanvases.has(c))");
+      assert.equal(reused, true, `visit ${visit + 2} drew on a new canvas`);
+    }
+    assert.doesNotMatch(w.log(), /too many active WebGL contexts/);
+  });
 });
