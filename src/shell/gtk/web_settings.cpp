@@ -1,6 +1,26 @@
 #include "shell/gtk/web_settings.hpp"
 
 namespace vexmoor::shell {
+namespace {
+
+// The page's own memory is about 70 MB at rest and about 110 MB once every screen has been
+// shown. Past a third of the budget (about 107 MB) WebKit gives back what it can at each
+// check (garbage, caches, free heap pages); past half (160 MB) it gives back harder.
+// The checks stay at WebKit's 30 s: each reads the process's whole memory map, and every 5 s
+// that alone cost a quarter of a percent of a core at rest.
+constexpr unsigned kPageMemoryMiB = 320;
+constexpr double kCheckSeconds = 30;
+
+}  // namespace
+
+WebKitMemoryPressureSettings* make_memory_pressure_settings() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, kPageMemoryMiB);
+  webkit_memory_pressure_settings_set_poll_interval(settings, kCheckSeconds);
+  // A page over its budget is slowed down, never ended.
+  webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
+  return settings;
+}
 
 void apply_context_settings(WebKitWebContext* context) {
   // One page from memory, never navigated away from: no page cache, the smallest caches.

@@ -6,6 +6,13 @@
 
 namespace vexmoor::shell {
 
+/**
+ * The page's memory budget, for the context's "memory-pressure-settings" (the caller frees it).
+ * WebKit's own budget is the machine's memory up to 3 GB, a third of which the page never
+ * reaches, so it never gave back what it no longer used.
+ */
+WebKitMemoryPressureSettings* make_memory_pressure_settings();
+
 /** Process-wide choices, made before the first view: cache model, spell checking. */
 void apply_context_settings(WebKitWebContext* context);
 

@@ -187,7 +187,10 @@ WebKitWebContext* make_context(Shell& shell) {
   WebKitWebsiteDataManager* data =
       webkit_website_data_manager_new("base-data-directory", (data_root / "webview").c_str(),
                                       "base-cache-directory", cache_root.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  WebKitMemoryPressureSettings* memory = make_memory_pressure_settings();
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                  "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
   g_object_unref(data);
   apply_context_settings(context);
 
