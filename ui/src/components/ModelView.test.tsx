@@ -138,6 +138,28 @@ describe("a 3D model view", () => {
     await act(async () => render(null, h.root));
   });
 
+  it("lets go of a canvas that no viewer could use", async () => {
+    let refusals = 1;
+    const refusingOnce = () =>
+      fakeViewerCode().then((code) => ({
+        ...code,
+        createViewer: (canvas: HTMLCanvasElement, options?: ViewerOptions) => {
+          if (refusals-- > 0) throw new Error("the graphics context cannot make programs");
+          return code.createViewer(canvas, options);
+        },
+      }));
+    startGfx(h.core.page, false, { webGl: () => true, loadViewer: refusingOnce });
+    await show({ kind: "item", id: 4151 });
+    await until(() => warnings.length > 0, "the failure logged");
+    expect(warnings).toEqual([["3D model unavailable:", "the graphics context cannot make programs"]]);
+    const refused = canvas();
+    await act(async () => render(null, h.root));
+    await show({ kind: "item", id: 4151 });
+    await until(drawn, "the model drawn");
+    expect(canvas()).not.toBe(refused);
+    await act(async () => render(null, h.root));
+  });
+
   it("shows its placeholder again when the graphics context is lost", async () => {
     startGfx(h.core.page, false, { webGl: () => true, loadViewer: fakeViewerCode });
     await show({ kind: "item", id: 4151 });

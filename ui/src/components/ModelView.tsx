@@ -43,15 +43,20 @@ export function ModelView({ model, kind, label, class: extra = "", children }: {
       try {
         const [found, code] = await Promise.all([loadModel(page, model), gfx.loadViewer()]);
         if (!live || !found) return;
-        viewer = code.createViewer(mine, {
-          ...kind.options,
-          onDrawn: () => live && setDrawn(true),
-          // The view stops drawing: its placeholder comes back.
-          onContextLost: () => {
-            lost = true;
-            if (live) setDrawn(false);
-          },
-        });
+        try {
+          viewer = code.createViewer(mine, {
+            ...kind.options,
+            onDrawn: () => live && setDrawn(true),
+            // The view stops drawing: its placeholder comes back.
+            onContextLost: () => {
+              lost = true;
+              if (live) setDrawn(false);
+            },
+          });
+        } catch (error) {
+          lost = true;
+          throw error;
+        }
         await viewer.setModel(found);
       } catch (error) {
         if (live) console.warn(kind.failure, message(error));
