@@ -63,9 +63,9 @@ try {
     loops++;
     if (loops % 10 === 0) console.log(`  loop ${loops}: ${show(footprint(pid))}`);
   }
-  // The page's memory rises and falls by tens of MiB as its garbage is collected, so one reading
-  // falls anywhere on that saw: the end's figure is the lowest of the last few loops' readings,
-  // which a leak raises too.
+  // The page's memory rises and falls by tens of MiB as its garbage is collected, and WebKit's
+  // compiler and collector threads come and go, so one reading falls anywhere on that saw: the
+  // end's figures are the lowest of the last few loops' readings, which a leak raises too.
   const ends = [await settled()];
   console.log(`at the end (${loops} loops, ${((Date.now() - started) / 60_000).toFixed(1)} min): ${show(ends[0])}`);
   for (let more = 0; more < kEndReadings - 1; more++) {
@@ -73,12 +73,13 @@ try {
     ends.push(await settled());
     console.log(`  one loop more: ${show(ends.at(-1))}`);
   }
-  const last = { ...ends.at(-1), pssKib: Math.min(...ends.map((f) => f.pssKib)) };
+  const lowest = (key) => Math.min(...ends.map((f) => f[key]));
+  const last = { pssKib: lowest("pssKib"), threads: lowest("threads"), fds: lowest("fds") };
   console.log(`lowest PSS of the last ${ends.length} readings: ${(last.pssKib / 1024).toFixed(1)} MiB`);
   const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
   console.log(row(`Soak ${minutes} min over every screen, PSS at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${mib(first.pssKib)}`, mib(last.pssKib), last.pssKib / first.pssKib, "<= 1.05"));
-  console.log(row(`Soak ${minutes} min, threads at the end`, `after the first loop ${first.threads}`, String(last.threads), last.threads / first.threads, "flat (1.00)"));
-  console.log(row(`Soak ${minutes} min, open descriptors at the end`, `after the first loop ${first.fds}`, String(last.fds), last.fds / first.fds, "flat (1.00)"));
+  console.log(row(`Soak ${minutes} min, threads at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${first.threads}`, String(last.threads), last.threads / first.threads, "flat (1.00)"));
+  console.log(row(`Soak ${minutes} min, open descriptors at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${first.fds}`, String(last.fds), last.fds / first.fds, "flat (1.00)"));
 } catch (e) {
   failed = true;
   console.log(`the soak stopped: ${e.message}\n--- launcher log\n${w.log().split("\n").slice(-40).join("\n")}`);
