@@ -5,7 +5,7 @@ namespace {
 
 // The page's own memory is about 70 MB at rest and about 110 MB once every screen has been
 // shown. Past a third of the budget (about 107 MB) WebKit gives back what it can at each
-// check (garbage, caches, free heap pages); past half (160 MB) it gives back harder.
+// check (garbage, caches); past half (160 MB) it gives back harder.
 // The checks stay at WebKit's 30 s: each reads the process's whole memory map, and every 5 s
 // that alone cost a quarter of a percent of a core at rest.
 constexpr unsigned kPageMemoryMiB = 320;
