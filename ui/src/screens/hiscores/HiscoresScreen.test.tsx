@@ -110,9 +110,16 @@ describe("hiscores screen", () => {
     expect(asked()).toContain("/launcher/hiscores/groups?board=overall&page=0");
     expect(h.root.querySelector('select[aria-label="Experience mode"]')).toBeNull();
     expect(h.root.querySelector(".hs-members")!.getAttribute("title")).toBe("Ash, Fen");
-    await click(h.root.querySelector(".hs-group-cell button")!);
+    // Every drawn state, so that a redraw the eye would catch between two answers is seen too;
+    // clicked as the player does, outside act(), which would run the effects before anyone looks.
+    const drawn: string[] = [];
+    const watch = new MutationObserver(() => drawn.push(h.root.innerHTML));
+    watch.observe(h.root, { subtree: true, childList: true, characterData: true });
+    h.root.querySelector<HTMLButtonElement>(".hs-group-cell button")!.click();
     await shown("Members of");
     await until(() => h.root.querySelectorAll("tbody tr").length === 2, "the members");
+    watch.disconnect();
+    expect(drawn.filter((html) => html.includes("Members of") && html.includes("hs-group-cell"))).toEqual([]);
     expect(h.root.querySelector(".hs-podium")).toBeNull();
     expect(h.root.querySelector('select[aria-label="Experience mode"]')).not.toBeNull();
     await pick("Game mode", "6");

@@ -48,17 +48,20 @@ export interface Hiscores {
   group: Load<GroupRecord>;
 }
 
-/** Runs `ask` whenever `key` changes; only the latest ask's answer is kept. */
+/**
+ * Runs `ask` whenever `key` changes; only the latest ask's answer is kept. An answer counts
+ * for its own key only, so a new choice never draws over the last choice's rows, not even in
+ * the one redraw before the new ask starts.
+ */
 function useLoad<T>(key: string | null, ask: () => Promise<T>): Load<T> {
-  const [load, setLoad] = useState<Load<T>>(kLoading);
+  const [load, setLoad] = useState<Load<T> & { key: string | null }>({ ...kLoading, key: null });
   const asked = useRef(0);
   useEffect(() => {
     const mine = ++asked.current;
-    setLoad(kLoading);
     if (key === null) return;
     ask().then(
-      (value) => mine === asked.current && setLoad({ value, error: null }),
-      (e) => mine === asked.current && setLoad({ value: null, error: failureText(e) }),
+      (value) => mine === asked.current && setLoad({ value, error: null, key }),
+      (e) => mine === asked.current && setLoad({ value: null, error: failureText(e), key }),
     );
   }, [key]);
   useEffect(
@@ -67,7 +70,7 @@ function useLoad<T>(key: string | null, ask: () => Promise<T>): Load<T> {
     },
     [],
   );
-  return load;
+  return key !== null && load.key === key ? load : kLoading;
 }
 
 /** The hiscores screen's state: the meta, the board's choice and list, and what is open. */
