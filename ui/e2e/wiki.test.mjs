@@ -128,7 +128,7 @@ describe("the wiki on the demo server", { skip: skip ?? false }, () => {
     const page = await open("/page/wiki");
     try {
       await page.getByRole("heading", { name: "Welcome to the Vexmoor Wiki" }).waitFor();
-      const field = page.getByRole("searchbox", { name: "Search the wiki" });
+      const field = page.getByRole("combobox", { name: "Search the wiki" });
       await field.click();
       await field.pressSequentially("wyrm", { delay: 30 });
       const list = page.getByRole("listbox", { name: "Suggestions" });
@@ -139,6 +139,9 @@ describe("the wiki on the demo server", { skip: skip ?? false }, () => {
       assert.equal(options.at(-1), "Search for pages containing wyrm");
       await page.screenshot({ path: join(kShots, "wiki-search-1280x830.png") });
       await field.press("ArrowDown");
+      // A screen reader hears the suggestion the arrow keys picked.
+      const picked = await field.getAttribute("aria-activedescendant");
+      assert.equal(await page.locator(`#${picked}`).innerText(), "Ice Wyrm");
       await field.press("Enter");
       await page.locator(".wk-title", { hasText: "Ice Wyrm" }).waitFor();
       assert.equal(await route(page), "/page/wiki-ice-wyrm");

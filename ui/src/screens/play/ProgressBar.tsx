@@ -10,9 +10,11 @@ export function ProgressBar({ progress }: { progress: ProgressEvent }) {
     <div
       class={known ? "progress slot" : "progress slot indeterminate"}
       role="progressbar"
+      aria-label={progress.message || "Progress"}
       aria-valuemin={0}
       aria-valuemax={known ? 100 : undefined}
       aria-valuenow={known ? Math.round(bar.fraction! * 100) : undefined}
+      aria-valuetext={bar.label ?? undefined}
     >
       <div class="progress-fill" style={known ? { width: `${bar.fraction! * 100}%` } : undefined} />
       {bar.label && <span class="progress-text white">{bar.label}</span>}

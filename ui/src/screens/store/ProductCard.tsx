@@ -44,7 +44,9 @@ export function ProductSlot({ product, slot, onOpen }: { product: Product; slot:
   // Cards are at least 200 px wide; the height is what limits an icon.
   const box: Box = { w: 188, h: slot - 12 };
   return (
-    <button class="slot pc-slot" style={{ height: `${slot}px` }} onClick={onOpen} aria-label={product.title}>
+    // Named by its own text, the title first, so that the name holds the marks a player sees.
+    <button class="slot pc-slot" style={{ height: `${slot}px` }} onClick={onOpen}>
+      <span class="sr-only">{product.title}</span>
       <ProductPicture product={product} iconOnly box={box} greyed={closedState(product, now) !== null} />
       <CardMarksView product={product} now={now} />
     </button>

@@ -33,7 +33,15 @@ function YourTotal({ ranks }: { ranks: DonatorRank[] }) {
               {progress.next.name}
             </span>
           </div>
-          <div class="rp-bar slot" role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(progress.fill * 100)}>
+          <div
+            class="rp-bar slot"
+            role="progressbar"
+            aria-label={`Donated toward ${progress.next.name}`}
+            aria-valuemin={0}
+            aria-valuemax={100}
+            aria-valuenow={Math.round(progress.fill * 100)}
+            aria-valuetext={progress.label}
+          >
             <div class="rp-fill" style={{ width: `${progress.fill * 100}%` }} />
             <span class="rp-bar-label white">{progress.label}</span>
           </div>

@@ -36,7 +36,15 @@ export function Toplists({ sites, now }: { sites: VoteSite[]; now: number }) {
         </ul>
       )}
       {sites.length > 1 && (
-        <div class="vote-round" role="progressbar" aria-valuemin={0} aria-valuemax={sites.length} aria-valuenow={voted}>
+        <div
+          class="vote-round"
+          role="progressbar"
+          aria-label="This round's votes"
+          aria-valuemin={0}
+          aria-valuemax={sites.length}
+          aria-valuenow={voted}
+          aria-valuetext={roundText(sites)}
+        >
           <div class="vote-round-fill" style={{ width: `${(voted / sites.length) * 100}%` }} />
           <span class="vote-round-label white small">{roundText(sites)}</span>
         </div>

@@ -91,11 +91,14 @@ export function WikiSearch() {
         ref={field}
         class="wk-search-field"
         type="search"
+        // A combobox, not a plain search box: it owns the suggestions list and says which one is picked.
+        role="combobox"
         placeholder="Search the Vexmoor Wiki"
         aria-label="Search the wiki"
         aria-autocomplete="list"
         aria-expanded={showList}
         aria-controls="wk-suggestions"
+        aria-activedescendant={showList && index.ready && selected >= 0 ? `wk-sugg-${selected}` : undefined}
         autocomplete="off"
         value={query}
         onFocus={() => {
@@ -124,6 +127,7 @@ export function WikiSearch() {
             entries.map((entry, i) => (
               <li
                 key={i}
+                id={`wk-sugg-${i}`}
                 role="option"
                 aria-selected={i === selected}
                 class={`wk-sugg wk-sugg-${entry.kind}${i === selected ? " selected" : ""}`}
