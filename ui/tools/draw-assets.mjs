@@ -42,7 +42,7 @@ function texBrown() {
   // Grain streaks that wrap around so the tile repeats without seams.
   for (let i = 0; i < 26; i++) {
     const y = Math.floor(r() * 64), x0 = Math.floor(r() * 64), len = 4 + Math.floor(r() * 14);
-    const col = r() < 0.5 ? hex("#2f2215") : hex("#4a3624");
+    const col = r() < 0.5 ? hex("#2f2215") : hex("#43301f");
     for (let k = 0; k < len; k++) c.set((x0 + k) % 64, y, col);
   }
   return c;
@@ -154,13 +154,13 @@ function greenEdge() {
     [hex("#000000"), hex("#000000")],
     [hex("#9cf07a"), hex("#15480e")],
     [hex("#6fd24e"), hex("#1f6316")],
-    [hex("#3a9128"), hex("#3a9128")],
-    [hex("#3a9128"), hex("#3a9128")],
-    [hex("#3a9128"), hex("#3a9128")],
-    [hex("#3a9128"), hex("#3a9128")],
-    [hex("#3a9128"), hex("#3a9128")],
-    [hex("#3a9128"), hex("#3a9128")],
-    [hex("#3a9128"), hex("#3a9128")],
+    [hex("#317b22"), hex("#317b22")],
+    [hex("#317b22"), hex("#317b22")],
+    [hex("#317b22"), hex("#317b22")],
+    [hex("#317b22"), hex("#317b22")],
+    [hex("#317b22"), hex("#317b22")],
+    [hex("#317b22"), hex("#317b22")],
+    [hex("#317b22"), hex("#317b22")],
   ]);
 }
 
@@ -574,10 +574,10 @@ save("ui/tex_dark", texDark());
 save("ui/frame9c", panelFrame());
 save("ui/slot9c", slotFrame());
 save("ui/slot9c_chosen", slotChosen());
-save("ui/stone9", stoneButton(hex("#5b5347"), hex("#8e8373"), hex("#37312a"), 61));
+save("ui/stone9", stoneButton(hex("#463f35"), hex("#8e8373"), hex("#37312a"), 61));
 save("ui/stone9_red", stoneButton(hex("#6e2a1e"), hex("#b8583e"), hex("#3a120c"), 62));
 save("ui/btn-green-edge", greenEdge());
-save("ui/btn-green-tile", greenTile(16, hex("#3a9128")));
+save("ui/btn-green-tile", greenTile(16, hex("#317b22")));
 save("ui/btn-small-edge", smallEdge());
 save("ui/btn-small-tile", greenTile(8, hex("#357d26")));
 
