@@ -38,7 +38,8 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await page.getByLabel("Password (at least 8 characters)").fill("short12");
       await page.getByLabel("Password again").fill("short12");
       await page.getByRole("button", { name: "Create account" }).click();
-      await page.getByText("Passwords must be at least 8 characters long.").waitFor();
+      // A refused form is said at once.
+      await page.getByRole("alert").filter({ hasText: "Passwords must be at least 8 characters long." }).waitFor();
       await check("sign-in: register, refused");
       await page.getByLabel("Password (at least 8 characters)").fill(password);
       await page.getByLabel("Password again").fill(password);
@@ -104,8 +105,9 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await dialog("Buy with tokens").waitFor();
       await check("dialog: Buy with tokens");
       await dialog("Buy with tokens").getByRole("button", { name: "Buy", exact: true }).click();
-      await page.locator(".purchase-banner", { hasText: "is on its way" }).waitFor();
-      await page.locator(".toast").waitFor();
+      // The banner's sentence and the toast are said politely.
+      await page.getByRole("status").filter({ hasText: "is on its way to Wrenna" }).first().waitFor();
+      await page.getByRole("status").locator(".toast").waitFor();
       await check("store: purchase banner and toast");
       await page.getByRole("button", { name: "Donator benefits" }).click();
       await page.getByRole("dialog", { name: "Donator Benefits" }).waitFor();
@@ -168,7 +170,8 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
 
       await nav("Friends").click();
       await page.getByText(/^Talking in: /).waitFor();
-      await page.locator(".fc-line").first().waitFor();
+      // New chat lines arrive in a log, which is said politely.
+      await page.getByRole("log").locator(".fc-line").first().waitFor();
       await check("friends: a channel joined");
 
       // The wiki: the main page, an article, a search.

@@ -1,12 +1,19 @@
 import { usePageState } from "../shell/usePage";
 import "./Toast.css";
 
+/**
+ * The live region stays in the page with or without a toast: a screen reader announces
+ * what appears inside a region it already knows, not a region that arrives with its text.
+ */
 export function ToastLine() {
   const { toast } = usePageState();
-  if (!toast) return null;
   return (
-    <div class="toast panel" role="status" key={toast.serial}>
-      {toast.text}
+    <div class="toast-live" role="status">
+      {toast && (
+        <div class="toast panel" key={toast.serial}>
+          {toast.text}
+        </div>
+      )}
     </div>
   );
 }

@@ -26,7 +26,7 @@ export function ContentPageScreen({ slug }: { slug: string }) {
         <ContentRows rows={load.page.rows} />
       ) : (
         <div class="panel screen-body content-missing">
-          <p class={"missing" in load ? "muted" : "red"}>{"missing" in load ? page.text("page.missing") : load.failed}</p>
+          <p class={"missing" in load ? "muted" : "red"} role={"missing" in load ? undefined : "alert"}>{"missing" in load ? page.text("page.missing") : load.failed}</p>
           <button class="stone btn" onClick={() => page.go("/home")}>
             Back to Home
           </button>

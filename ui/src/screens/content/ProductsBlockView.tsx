@@ -33,7 +33,7 @@ export function ProductsView({ block }: { block: ProductsBlock }) {
     if (page.store.get().store === null) void loadStore(page);
   }, [page]);
   let body;
-  if (!store) body = storeError ? <p class="red">{storeError}</p> : <Waiting text="Loading the store..." />;
+  if (!store) body = storeError ? <p class="red" role="alert">{storeError}</p> : <Waiting text="Loading the store..." />;
   else {
     const shown = pickedProducts(block, store.products);
     body =

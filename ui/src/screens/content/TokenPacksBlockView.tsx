@@ -14,7 +14,11 @@ export function TokenPacksView({ block }: { block: TokenPacksBlock }) {
     void loadTokenPacks(page);
   }, [page]);
   let body;
-  if (tokenPacksError !== null) body = <p class="red">{tokenPacksError}</p>;
+  if (tokenPacksError !== null) body = (
+      <p class="red" role="alert">
+        {tokenPacksError}
+      </p>
+    );
   else if (tokenPacks === null) body = <Waiting text="Loading the packs..." />;
   else
     body = (

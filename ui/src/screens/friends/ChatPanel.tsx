@@ -47,7 +47,9 @@ function Log({ view, onChoose, pinned }: { view: ChatView | null; onChoose: () =
   if (view?.stopped) {
     body = (
       <div class="fc-stopped">
-        <p class="red">{view.stopped}</p>
+        <p class="red" role="alert">
+          {view.stopped}
+        </p>
         <button class="stone btn" onClick={onChoose}>
           Choose another channel
         </button>
@@ -152,11 +154,15 @@ export function ChatPanel({ fc, character, owner }: { fc: FriendsChatState; char
         </p>
       )}
       {notice !== null ? (
-        <p class={`fc-notice ${notice.colour}`} role="status">
+        <p class={`fc-notice ${notice.colour}`} role="alert">
           {notice.text}
         </p>
       ) : (
-        muted && <p class="fc-notice red">You are muted and can't talk right now.</p>
+        muted && (
+          <p class="fc-notice red" role="alert">
+            You are muted and can't talk right now.
+          </p>
+        )
       )}
     </section>
   );

@@ -95,7 +95,12 @@ function Pager({ choice, total, size, onPage }: { choice: BoardChoice; total: nu
 function List({ hs, meta, opens }: { hs: Hiscores; meta: HiscoresMeta | null; opens: Opens }) {
   const c = hs.choice;
   const { value, error } = hs.list;
-  if (error !== null) return <p class="red hs-empty">{error}</p>;
+  if (error !== null)
+    return (
+      <p class="red hs-empty" role="alert">
+        {error}
+      </p>
+    );
   if (value === null) return <Waiting class="muted hs-empty" />;
   const onPage = (page: number) => hs.change((x) => setPage(x, page));
   if (value.groups) {

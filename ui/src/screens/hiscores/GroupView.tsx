@@ -42,7 +42,12 @@ export function GroupView({ hs, opens }: { hs: Hiscores; opens: Opens }) {
   const meta = hs.meta.value;
   const { value: group, error } = hs.group;
   let body;
-  if (error !== null) body = <p class="red hs-empty">{error}</p>;
+  if (error !== null)
+    body = (
+      <p class="red hs-empty" role="alert">
+        {error}
+      </p>
+    );
   else if (group === null) body = <Waiting class="muted hs-empty" />;
   else {
     const line = groupRankLine(group.overall.rank, group.groups);

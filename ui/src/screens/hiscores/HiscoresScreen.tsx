@@ -35,7 +35,11 @@ export function HiscoresScreen() {
   const opened = hs.opened;
 
   let main;
-  if (hs.meta.error !== null) main = <p class="red hs-empty">{hs.meta.error}</p>;
+  if (hs.meta.error !== null) main = (
+      <p class="red hs-empty" role="alert">
+        {hs.meta.error}
+      </p>
+    );
   else if (opened?.kind === "player") main = <PlayerView hs={hs} opens={opens} tab={opened.tab} />;
   else if (opened?.kind === "group") main = <GroupView hs={hs} opens={opens} />;
   else main = <BoardView hs={hs} opens={opens} />;

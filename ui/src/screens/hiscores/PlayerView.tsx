@@ -30,7 +30,11 @@ function ItemIcon({ itemId }: { itemId: number | null }) {
 }
 
 function Activity({ log }: { log: Load<ActivityLog> }) {
-  if (log.error !== null) return <p class="red hs-empty">{log.error}</p>;
+  if (log.error !== null) return (
+      <p class="red hs-empty" role="alert">
+        {log.error}
+      </p>
+    );
   if (log.value === null) return <Waiting class="muted hs-empty" />;
   const { rows, now } = log.value;
   if (rows.length === 0) return <p class="muted hs-empty">No activity yet.</p>;
@@ -81,7 +85,9 @@ export function PlayerView({ hs, opens, tab }: { hs: Hiscores; opens: Opens; tab
         Back
       </button>
       {error !== null ? (
-        <p class="red hs-empty">{error}</p>
+        <p class="red hs-empty" role="alert">
+          {error}
+        </p>
       ) : record === null ? (
         <Waiting class="muted hs-empty" />
       ) : (

@@ -17,7 +17,11 @@ export function MarketScreen() {
   const now = Date.now();
 
   let body;
-  if (market.failure !== null) body = <p class="red tp-line">{market.failure}</p>;
+  if (market.failure !== null) body = (
+      <p class="red tp-line" role="alert">
+        {market.failure}
+      </p>
+    );
   else if (list === "offers") {
     const offers = market.offers;
     if (offers === null) body = <Waiting class="muted tp-line" />;

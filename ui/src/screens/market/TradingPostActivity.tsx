@@ -35,7 +35,14 @@ export function TradingPostActivity({ pageIcon }: { pageIcon?: PageIcon }) {
   const sources = itemPictureSources(page, state, icon);
   const now = Date.now();
   let body;
-  if (trades === null) body = failed ? <p class="red tp-note">The Trading Post is not reachable right now.</p> : <Waiting class="muted tp-note" />;
+  if (trades === null)
+    body = failed ? (
+      <p class="red tp-note" role="alert">
+        The Trading Post is not reachable right now.
+      </p>
+    ) : (
+      <Waiting class="muted tp-note" />
+    );
   else if (trades.length === 0) body = <p class="muted tp-note">No trades yet.</p>;
   else
     body = (

@@ -41,7 +41,11 @@ export function TradingPostBlockTable({ kind, count }: { kind: string; count: nu
 
   let body;
   if (loaded === null) body = <Waiting />;
-  else if ("error" in loaded) body = <p class="red">{loaded.error}</p>;
+  else if ("error" in loaded) body = (
+      <p class="red" role="alert">
+        {loaded.error}
+      </p>
+    );
   else if (loaded.rows.length === 0) body = <p class="muted">{recent ? "No trades yet." : "No open offers right now."}</p>;
   else
     body = (

@@ -7,6 +7,7 @@ import { TransferButtons } from "./TransferButtons";
 import { pollWorld } from "../../actions/server";
 import { saveSettings } from "../../actions/settings";
 import { useClock } from "../../components/useClock";
+import { useSpoken } from "../../components/useSpoken";
 import { ProgressBar } from "./ProgressBar";
 import { offersRetry, offersUpdate, playButton, progressMessage, statusLine, type PlayInputs } from "./rules";
 import { VisualsDialog } from "./VisualsDialog";
@@ -28,6 +29,7 @@ export function PlayPanel() {
   const inputs: PlayInputs = { ...state, host };
   const button = playButton(inputs, page.text);
   const line = statusLine(inputs, page.text);
+  const spoken = useSpoken(line.text);
   const links = webLinks(state);
   const webClient = links.webClientUrl;
 
@@ -65,7 +67,10 @@ export function PlayPanel() {
         </div>
       )}
       <div class="playpanel-row">
-        <span class={`playpanel-line ${line.colour}`}>
+        <span class="sr-only" role="status">
+          {spoken}
+        </span>
+        <span class={`playpanel-line ${line.colour}`} aria-hidden="true">
           {host === "launcher" && state.progress?.phase === "retry" && line.text === state.progress.message ? (
             <RetryCountdown progress={state.progress} />
           ) : (

@@ -1,10 +1,11 @@
 // @vitest-environment happy-dom
 // The purchase banner: while a payment is awaited it offers the checkout again and an end
-// to the wait; any other banner only hides.
+// to the wait; any other banner only hides. Its sentence sits in a live region kept while the store is open.
 import { act } from "preact/test-utils";
 import { describe, expect, it } from "vitest";
 import { kWatchKey } from "../../actions/purchase";
 import { called, componentHarness } from "../../testing/testCore";
+import { until } from "../../testing/until";
 import { PurchaseBanner } from "./PurchaseBanner";
 
 const h = componentHarness();
@@ -34,5 +35,21 @@ describe("the purchase banner", () => {
     h.core.page.store.update({ purchase });
     await h.mount(<PurchaseBanner />);
     expect(buttons()).toEqual(offered);
+  });
+
+  it("keeps its live region from before the first sentence, and draws nothing without one", async () => {
+    await h.mount(<PurchaseBanner />);
+    const region = h.root.querySelector('[role="status"]');
+    expect(region?.textContent).toBe("");
+    expect(h.root.querySelector(".purchase-banner")).toBeNull();
+    expect(buttons()).toEqual([]);
+    h.core.page.store.update({ purchase: { text: "✓ 5 x Lamp of Insight is on its way to Wrenna.", tone: "ok" } });
+    await h.shown("on its way");
+    expect(h.root.querySelector('[role="status"]')).toBe(region);
+    expect(region?.textContent).toBe("✓ 5 x Lamp of Insight is on its way to Wrenna.");
+    await press("Hide");
+    await until(() => h.root.querySelector(".purchase-banner") === null, "the banner hidden");
+    expect(h.root.querySelector('[role="status"]')).toBe(region);
+    expect(region?.textContent).toBe("");
   });
 });

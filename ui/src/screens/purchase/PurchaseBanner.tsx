@@ -9,27 +9,31 @@ import "./purchase.css";
 export function PurchaseBanner() {
   const page = usePage();
   const { purchase } = usePageState();
-  if (!purchase) return null;
-  const waiting = purchase.tone === "wait";
+  // The sentence's live region stays while the store is open, so each new sentence is announced;
+  // without a purchase it is empty and the banner draws nothing.
+  const waiting = purchase?.tone === "wait";
   return (
-    <div class={`purchase-banner purchase-${purchase.tone}`} role="status">
-      <span class="purchase-text">{purchase.text}</span>
-      {waiting ? (
-        <span class="purchase-actions">
-          {purchase.checkoutUrl && (
-            <button class="link-btn yellow" onClick={() => page.openWeb(purchase.checkoutUrl!)}>
-              Open the checkout again
+    <div class={purchase ? `purchase-banner purchase-${purchase.tone}` : "purchase-none"}>
+      <span class="purchase-text" role="status">
+        {purchase?.text ?? ""}
+      </span>
+      {purchase &&
+        (waiting ? (
+          <span class="purchase-actions">
+            {purchase.checkoutUrl && (
+              <button class="link-btn yellow" onClick={() => page.openWeb(purchase.checkoutUrl!)}>
+                Open the checkout again
+              </button>
+            )}
+            <button class="link-btn muted" onClick={() => stopWatching(page)}>
+              Stop waiting
             </button>
-          )}
-          <button class="link-btn muted" onClick={() => stopWatching(page)}>
-            Stop waiting
+          </span>
+        ) : (
+          <button class="link-btn muted" onClick={() => page.store.update({ purchase: null })}>
+            Hide
           </button>
-        </span>
-      ) : (
-        <button class="link-btn muted" onClick={() => page.store.update({ purchase: null })}>
-          Hide
-        </button>
-      )}
+        ))}
     </div>
   );
 }

@@ -132,7 +132,11 @@ export function TwoFactorPanel() {
       body = <Waiting text="Checking..." />;
       break;
     case "failed":
-      body = <p class="red">Could not load your two-factor setting. Try again later.</p>;
+      body = (
+        <p class="red" role="alert">
+          Could not load your two-factor setting. Try again later.
+        </p>
+      );
       break;
     case "absent":
       body = <p class="muted">Not available on this server yet.</p>;
@@ -292,7 +296,11 @@ export function TwoFactorPanel() {
   return (
     <div class="twofa">
       {body}
-      {error && <p class="red form-error">{error}</p>}
+      {error && (
+        <p class="red form-error" role="alert">
+          {error}
+        </p>
+      )}
     </div>
   );
 }

@@ -181,7 +181,9 @@ export function SignInScreen() {
             New to Vexmoor? <Link onClick={() => go("register")}>Create an account</Link>
           </p>
           {signInError ? (
-            <p class="red form-error">{upperFirst(signInError)}</p>
+            <p class="red form-error" role="alert">
+              {upperFirst(signInError)}
+            </p>
           ) : (
             discordBusy && (
               <p class="muted signin-url">
@@ -295,7 +297,11 @@ export function SignInScreen() {
         <img class="signin-logo pixel" src="/assets/art/logo.png" alt="Vexmoor Adventure" />
         <div class="signin-form panel" data-mode={mode}>
           {form}
-          {mode !== "choose" && error && <p class="red form-error">{error}</p>}
+          {mode !== "choose" && error && (
+            <p class="red form-error" role="alert">
+              {error}
+            </p>
+          )}
         </div>
         <div class="signin-footer">
           <Link onClick={() => links.webClientUrl && page.openWeb(links.webClientUrl)}>Play in your browser</Link>

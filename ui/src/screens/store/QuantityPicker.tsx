@@ -66,7 +66,9 @@ export function QuantityPicker({
           </label>
         )}
       </div>
-      {check.valid ? <p class="yellow qp-line">{total(check.quantity)}</p> : <p class="red qp-line">{check.line}</p>}
+      {check.valid ? <p class="yellow qp-line">{total(check.quantity)}</p> : <p class="red qp-line" role="alert">
+          {check.line}
+        </p>}
     </div>
   );
 }

@@ -76,7 +76,11 @@ export function StoreScreen() {
   };
 
   let main;
-  if (!store && storeError) main = <p class="red st-status">{storeError}</p>;
+  if (!store && storeError) main = (
+      <p class="red st-status" role="alert">
+        {storeError}
+      </p>
+    );
   else if (!store) main = <Waiting class="muted st-status" text="Loading the store..." />;
   else main = <Catalogue store={store} view={view} item={screen.item} />;
 

@@ -45,7 +45,11 @@ export function CouponRow({ coupon, packId }: { coupon: Coupon; packId: string |
           </button>
         )}
       </div>
-      {coupon.error && <p class="coupon-error red">{coupon.error}</p>}
+      {coupon.error && (
+        <p class="coupon-error red" role="alert">
+          {coupon.error}
+        </p>
+      )}
     </div>
   );
 }

@@ -46,7 +46,11 @@ export function TokensScreen() {
   };
 
   let choose;
-  if (!list && s.tokenPacksError) choose = <p class="red">{s.tokenPacksError}</p>;
+  if (!list && s.tokenPacksError) choose = (
+      <p class="red" role="alert">
+        {s.tokenPacksError}
+      </p>
+    );
   else if (!list) choose = <Waiting text="Loading the packs..." />;
   else if (packs.length === 0) choose = <p class="muted">No token packs on sale right now.</p>;
   else

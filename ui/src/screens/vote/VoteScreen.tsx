@@ -16,7 +16,11 @@ export function VoteScreen() {
   const chips = answer && headerChips(answer.card);
 
   let body;
-  if (error !== null) body = <p class="panel red vote-line">{error}</p>;
+  if (error !== null) body = (
+      <p class="panel red vote-line" role="alert">
+        {error}
+      </p>
+    );
   else if (answer === null) body = <Waiting class="panel muted vote-line" text="Loading your vote card..." />;
   else
     body = (
