@@ -1,9 +1,10 @@
 // Every screen and dialog of the page checked by axe-core (WCAG 2.1 A and AA) in Chromium
 // against the demo server: one browser, one page, walked by the page's own navigation.
-// A serious or critical finding fails; the others are listed in the output.
+// A serious or critical finding fails, and so does an endless animation left running when
+// the system asks for reduced motion; axe's other findings are listed in the output.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { axeViolations, describeViolations, kBlocking } from "./axe.mjs";
+import { axeViolations, describeViolations, kBlocking, motionInReducedMotion } from "./axe.mjs";
 import { chromiumMissing } from "./browser.mjs";
 import { demoInChromium, demoServerMissing } from "./demoServer.mjs";
 import { stepNow, totp } from "./totp.mjs";
@@ -13,7 +14,7 @@ const skip = chromiumMissing() ?? demoServerMissing();
 describe("accessibility of every screen on the demo server", { skip: skip ?? false }, () => {
   const demo = demoInChromium();
 
-  test("axe finds nothing serious or critical on any screen or dialog", async () => {
+  test("axe finds nothing serious or critical on any screen or dialog, and nothing loops in reduced motion", async () => {
     const page = await demo.browser.context.newPage();
     const name = `Aster${Date.now() % 100000}`;
     const password = "lantern-hollow-42";
@@ -26,6 +27,7 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       const found = await axeViolations(page);
       blocking.push(...describeViolations(screen, found.filter((v) => kBlocking.has(v.impact))));
       others.push(...describeViolations(screen, found.filter((v) => !kBlocking.has(v.impact))));
+      blocking.push(...(await motionInReducedMotion(page)).map((m) => `${screen} / moves in reduced motion: ${m}`));
     };
     try {
       // Signed out: the sign-in screens, then a new account made secure with two-factor.

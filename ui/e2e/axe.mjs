@@ -25,3 +25,21 @@ export async function axeViolations(page) {
 export function describeViolations(screen, violations) {
   return violations.flatMap((v) => v.nodes.map((n) => `${screen} / ${v.id} (${v.impact}) ${n.target}: ${n.summary.replace(/\s+/g, " ").trim()}`));
 }
+
+/**
+ * The endless CSS animations still running while the system asks for reduced motion,
+ * as "name on .class" lines; the page's motion preference is put back afterwards.
+ */
+export async function motionInReducedMotion(page) {
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  try {
+    return await page.evaluate(() =>
+      document
+        .getAnimations()
+        .filter((a) => a.playState === "running" && a.effect?.getTiming().iterations === Infinity)
+        .map((a) => `${a.animationName ?? "animation"} on ${a.effect?.target?.className || a.effect?.target?.tagName}`),
+    );
+  } finally {
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+  }
+}

@@ -3,6 +3,7 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import type { Product } from "../../api/storeCatalogue";
+import { useReducedMotion } from "../../components/useReducedMotion";
 import { frameMs, iconScale, type ProductPicture as Picture } from "./pictureLookup";
 import { useProductPictures } from "./pictureContext";
 import "./ProductPicture.css";
@@ -31,11 +32,13 @@ function PixelIcon({ url, box }: { url: string; box: Box }) {
   );
 }
 
-/** Frames in a loop, starting 100 ms after they appear. */
-function Frames({ frames, delays }: { frames: string[]; delays: number[] | null }) {
+/** Frames in a loop, starting 100 ms after they appear; the first frame alone in reduced motion. */
+export function Frames({ frames, delays }: { frames: string[]; delays: number[] | null }) {
   const [frame, setFrame] = useState(0);
+  const still = useReducedMotion();
   useEffect(() => {
-    if (frames.length < 2) return;
+    setFrame(0);
+    if (still || frames.length < 2) return;
     let shown = 0;
     let timer: ReturnType<typeof setTimeout>;
     const next = () => {
@@ -47,7 +50,7 @@ function Frames({ frames, delays }: { frames: string[]; delays: number[] | null 
       timer = setTimeout(next, frameMs(delays, 0, frames.length));
     }, 100);
     return () => clearTimeout(timer);
-  }, [frames, delays]);
+  }, [frames, delays, still]);
   return <img class="pixel pp-frames" src={frames[Math.min(frame, frames.length - 1)]} alt="" />;
 }
 

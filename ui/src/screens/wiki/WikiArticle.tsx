@@ -3,6 +3,7 @@
 import { Fragment, type ComponentChildren } from "preact";
 import { hideContents } from "../../actions/wiki";
 import type { ContentPage } from "../../api/contentCalls";
+import { useReducedMotion } from "../../components/useReducedMotion";
 import { usePage, usePageState } from "../../shell/usePage";
 import { panelButtons, articleLayout, groupOf, kMainSlug, showsContents, topBlocks, type WikiSection } from "./structure";
 import type { PanelBlock } from "../content/blocks";
@@ -59,6 +60,7 @@ function Infobox({ panel, title, keyword }: { panel: PanelBlock; title: string; 
 }
 
 function Contents({ slug, sections }: { slug: string; sections: WikiSection[] }) {
+  const still = useReducedMotion();
   const page = usePage();
   const hidden = usePageState().wiki.contentsHidden;
   return (
@@ -79,7 +81,7 @@ function Contents({ slug, sections }: { slug: string; sections: WikiSection[] })
                 href={`#${wikiRoute(slug, s.id)}`}
                 onClick={(e) => {
                   e.preventDefault();
-                  document.getElementById(s.id)?.scrollIntoView({ behavior: "smooth", block: "start" });
+                  document.getElementById(s.id)?.scrollIntoView({ behavior: still ? "auto" : "smooth", block: "start" });
                 }}
               >
                 {s.heading}
