@@ -3,6 +3,13 @@ import { ModelView } from "../../components/ModelView";
 import { usePageState } from "../../shell/usePage";
 import type { ModelBlock } from "./blocks";
 
+/** What a screen reader hears for the drawn model: the block's label, else what kind of model it is. */
+export function modelLabel(block: ModelBlock): string {
+  if (block.label !== "") return `${block.label}, in 3D`;
+  if (block.kind === "character") return "Your character in 3D, wearing their gear";
+  return block.kind === "npc" ? "A figure of the world, in 3D" : "An item, in 3D";
+}
+
 /** A 3D model of an item, an npc or the chosen character; the placeholder stays until it is drawn. */
 export function ModelBlockView({ block }: { block: ModelBlock }) {
   const { profile } = usePageState();
@@ -18,7 +25,7 @@ export function ModelBlockView({ block }: { block: ModelBlock }) {
   return (
     <figure class="blk-model">
       <div class="slot blk-model-slot" style={{ height: `${block.height}px` }}>
-        <ModelView model={request} kind={blockView(block.spin, character)} label={block.label || "3D model"} class="blk-model-view">
+        <ModelView model={request} kind={blockView(block.spin, character)} label={modelLabel(block)} class="blk-model-view">
           <span class="blk-model-placeholder muted">{placeholder}</span>
         </ModelView>
       </div>

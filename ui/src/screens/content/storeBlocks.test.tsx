@@ -7,6 +7,8 @@ import { PageContext } from "../../shell/usePage";
 import { componentHarness } from "../../testing/testCore";
 import { until } from "../../testing/until";
 import { ContentRows } from "./ContentRows";
+import { readBlock } from "./blocks";
+import { modelLabel } from "./ModelBlockView";
 
 const h = componentHarness();
 
@@ -101,5 +103,15 @@ describe("the model block", () => {
     expect(h.root.querySelector(".blk-model-placeholder")?.textContent).toBe(placeholder);
     expect((h.root.querySelector(".blk-model-slot") as HTMLElement).style.height).toBe("120px");
     expect(h.root.querySelector("figcaption")?.textContent ?? null).toBe((fields["label"] as string | undefined) ?? null);
+  });
+
+  it.each<[string, Record<string, unknown>, string]>([
+    ["a labelled item", { kind: "item", model_id: 1301, label: "A frostbrand blade" }, "A frostbrand blade, in 3D"],
+    ["an unlabelled item", { kind: "item", model_id: 1301 }, "An item, in 3D"],
+    ["an unlabelled npc", { kind: "npc", model_id: 12 }, "A figure of the world, in 3D"],
+    ["the character", { kind: "character" }, "Your character in 3D, wearing their gear"],
+  ])("says what it shows for %s", (_name, fields, label) => {
+    const block = readBlock({ id: "m", type: "model", ...fields });
+    expect(block?.type === "model" && modelLabel(block)).toBe(label);
   });
 });

@@ -51,7 +51,11 @@ describe("Trading Post screen", () => {
       ["Hex rune", "Selling", "12,000", "188", "Sedge", "1h ago"],
     ]);
     expect(h.root.querySelector("tbody td.yellow")?.getAttribute("title")).toBe("1,650,000 coins");
-    expect([...h.root.querySelectorAll(".tp-dot")].map((d) => d.className)).toEqual(["tp-dot online", "tp-dot"]);
+    // The seller's state is named, not only coloured.
+    expect([...h.root.querySelectorAll(".tp-dot")].map((d) => [d.className, d.getAttribute("role"), d.getAttribute("aria-label")])).toEqual([
+      ["tp-dot online", "img", "Online"],
+      ["tp-dot", "img", "Offline"],
+    ]);
     expect(search().placeholder).toBe("item name");
     expect(text()).toContain(h.core.page.text("market.note"));
     await click("Recent trades");

@@ -32,7 +32,7 @@ export function OffersTable({ offers, now }: { offers: Offer[]; now: number }) {
             <td class="white num">{groupNumber(o.quantity)}</td>
             <Price coins={o.price} />
             <td class="white tp-player">
-              <span class={o.sellerOnline ? "tp-dot online" : "tp-dot"} title={o.sellerOnline ? "Online" : "Offline"} />
+              <span class={o.sellerOnline ? "tp-dot online" : "tp-dot"} role="img" aria-label={o.sellerOnline ? "Online" : "Offline"} title={o.sellerOnline ? "Online" : "Offline"} />
               {nameAsShown(o.seller)}
             </td>
             <td class="muted">{timeSince(o.listedAt, now)}</td>

@@ -190,6 +190,8 @@ export function SettingsScreen() {
               <Row label="Installed">
                 {c?.installed ? <span class={c.upToDate ? "green" : "yellow"}>v{c.installed}</span> : <span class="white">Not installed</span>}
                 {c?.remote && !c.upToDate && <span class="muted"> (latest v{c.remote})</span>}
+                {/* Said in words too, not by the green alone. */}
+                {c?.installed && c.upToDate && <span class="muted"> (up to date)</span>}
               </Row>
               <Row
                 label="Download speed limit"
