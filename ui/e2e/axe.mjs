@@ -43,3 +43,8 @@ export async function motionInReducedMotion(page) {
     await page.emulateMedia({ reducedMotion: "no-preference" });
   }
 }
+
+/** The serious and critical findings on the page as it is, one line each. */
+export async function blockingViolations(page, screen) {
+  return describeViolations(screen, (await axeViolations(page)).filter((v) => kBlocking.has(v.impact)));
+}

@@ -6,6 +6,7 @@ import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { blockingViolations } from "./axe.mjs";
 import { chromiumMissing, launchBrowser } from "./browser.mjs";
 import { startFixtureServer } from "./fixtureServer.mjs";
 
@@ -167,7 +168,10 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
       await page.evaluate(() =>
         window.__emit("progress", { task: "client", phase: "download", file: "client", done: 50, total: 200, message: "Downloading client" }),
       );
-      await page.getByText("Downloading client").waitFor();
+      await page.locator(".playpanel-line").getByText("Downloading client").waitFor();
+      // Heard as a polite status and as a named bar with its value.
+      await page.getByRole("status").filter({ hasText: "Downloading client" }).waitFor({ state: "attached" });
+      assert.equal(await page.getByRole("progressbar", { name: "Downloading client" }).getAttribute("aria-valuenow"), "25");
       const width = await page.locator(".progress-fill").evaluate((e) => e.style.width);
       assert.equal(width, "25%");
       await page.evaluate(() => window.__emit("progress", { task: "client", phase: "done", file: null, done: 0, total: 0, message: "" }));
@@ -196,7 +200,7 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     world = { players: 12, reboot_seconds: null };
     const { page, errors } = await open();
     try {
-      await page.getByText("Update v1.5.0 installs when you press Play").waitFor();
+      await page.locator(".playpanel-line").getByText("Update v1.5.0 installs when you press Play").waitFor();
       assert.equal(await page.locator(".btn-play").innerText(), "Play Now");
       await page.getByRole("button", { name: "Update now" }).waitFor();
       await page.waitForFunction(() => [...document.images].every((i) => i.complete));
@@ -216,6 +220,8 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
       assert.equal(await visuals.getByRole("radio", { name: /2011 Visuals/ }).getAttribute("aria-checked"), "true");
       await page.waitForFunction(() => [...document.querySelectorAll(".look-pic")].every((i) => i.complete && i.naturalWidth > 0));
       await page.screenshot({ path: join(kShots, "launcher-visuals-1280x830.png") });
+      // The launcher's own screens and its visuals dialog, as axe sees them.
+      assert.deepEqual(await blockingViolations(page, "launcher home, visuals dialog"), []);
       await visuals.getByRole("button", { name: "Play", exact: true }).click();
 
       await page.waitForFunction(() => window.__core.play);
@@ -250,7 +256,7 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     world = { players: 12, reboot_seconds: null };
     const { page, errors } = await open();
     try {
-      await page.getByText("Update v1.5.0 installs when you press Play").waitFor();
+      await page.locator(".playpanel-line").getByText("Update v1.5.0 installs when you press Play").waitFor();
       await page.locator(".btn-play").click();
       await page.getByRole("dialog", { name: "Choose your visuals" }).waitFor();
       await page.keyboard.press("Enter");
@@ -277,6 +283,7 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
         window.__emit("progress", { task: "launcher", phase: "download", file: null, done: 3 * 1048576, total: 12 * 1048576, message: "Downloading the new launcher" }),
       );
       await overlay.getByText("3.0 MB / 12.0 MB").waitFor();
+      assert.deepEqual(await blockingViolations(page, "launcher update overlay"), []);
       await page.screenshot({ path: join(kShots, "launcher-self-update-1280x830.png") });
       await page.evaluate(() => window.__finishInstall("The download was cut off."));
       await page.getByText("Launcher update failed: The download was cut off.").waitFor();
