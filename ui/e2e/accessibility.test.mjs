@@ -106,6 +106,9 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await page.locator(".sd-buy").click();
       await dialog("Buy with tokens").waitFor();
       await check("dialog: Buy with tokens");
+      // The question is the dialog's description, heard with its title.
+      const question = await dialog("Buy with tokens").evaluate((d) => document.getElementById(d.getAttribute("aria-describedby"))?.textContent);
+      assert.match(question, /^Buy .*Lamp of Insight for [\d,]+ tokens\?/);
       await dialog("Buy with tokens").getByRole("button", { name: "Buy", exact: true }).click();
       // The banner's sentence and the toast are said politely.
       await page.getByRole("status").filter({ hasText: "is on its way to Wrenna" }).first().waitFor();

@@ -25,7 +25,7 @@ function DialogPanel({ dialog }: { dialog: DialogOptions }) {
 
   return (
     <div class="backdrop" onPointerDown={(e) => e.target === e.currentTarget && cancel()}>
-      <div class="panel dialog" role="dialog" aria-modal="true" aria-label={dialog.title}>
+      <div class="panel dialog" role="dialog" aria-modal="true" aria-label={dialog.title} aria-describedby="dialog-body">
         <h2 class="dialog-title bold orange">{dialog.title}</h2>
         {pick && (
           <label class="dialog-pick">
@@ -43,7 +43,10 @@ function DialogPanel({ dialog }: { dialog: DialogOptions }) {
             )}
           </label>
         )}
-        <p class="dialog-body white">{body}</p>
+        {/* One dialog at a time, so one id: the question is read with the title as the dialog opens. */}
+        <p class="dialog-body white" id="dialog-body">
+          {body}
+        </p>
         {dialog.code && <div class="dialog-code yellow selectable">{dialog.code}</div>}
         {dialog.input && (
           <input
