@@ -5,7 +5,7 @@ import type { ModelBlock } from "./blocks";
 
 /** What a screen reader hears for the drawn model: the block's label, else what kind of model it is. */
 export function modelLabel(block: ModelBlock): string {
-  if (block.label !== "") return `${block.label}, in 3D`;
+  if (block.label !== "") return block.label;
   if (block.kind === "character") return "Your character in 3D, wearing their gear";
   return block.kind === "npc" ? "A figure of the world, in 3D" : "An item, in 3D";
 }

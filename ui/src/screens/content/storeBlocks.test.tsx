@@ -106,7 +106,7 @@ describe("the model block", () => {
   });
 
   it.each<[string, Record<string, unknown>, string]>([
-    ["a labelled item", { kind: "item", model_id: 1301, label: "A frostbrand blade" }, "A frostbrand blade, in 3D"],
+    ["a labelled item", { kind: "item", model_id: 1301, label: "A frostbrand blade, turning" }, "A frostbrand blade, turning"],
     ["an unlabelled item", { kind: "item", model_id: 1301 }, "An item, in 3D"],
     ["an unlabelled npc", { kind: "npc", model_id: 12 }, "A figure of the world, in 3D"],
     ["the character", { kind: "character" }, "Your character in 3D, wearing their gear"],
