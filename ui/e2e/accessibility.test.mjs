@@ -23,7 +23,6 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
     const nav = (name) => page.getByRole("navigation", { name: "Main" }).getByRole("button", { name, exact: true });
     const dialog = (name) => page.getByRole("dialog", { name });
     const check = async (screen) => {
-      if (process.env.AXE_TRACE) console.log(`# at ${screen}`);
       const found = await axeViolations(page);
       blocking.push(...describeViolations(screen, found.filter((v) => kBlocking.has(v.impact))));
       others.push(...describeViolations(screen, found.filter((v) => !kBlocking.has(v.impact))));
@@ -197,6 +196,10 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await nav("Settings").click();
       await page.getByText("Two-factor", { exact: false }).first().waitFor();
       await check("settings");
+      await page.getByRole("button", { name: "Link an existing character" }).click();
+      await dialog("Link an existing character").waitFor();
+      await check("dialog: Link an existing character");
+      await dialog("Link an existing character").getByRole("button", { name: "OK" }).click();
     } catch (e) {
       await page.screenshot({ path: "test-results/accessibility-failed.png" });
       throw e;
