@@ -59,7 +59,7 @@ describe("modes and badges", () => {
       { game_mode: 4, group: "Mudlarks", group_rank: 3 },
       [{ text: "Group Iron · " }, { group: "Mudlarks", text: "Mudlarks #3" }, { text: " · " }, { xp: "Standard", colour: null }],
     ],
-    ["copper", { xp_mode: 1 }, [{ xp: "Forged", colour: "#c8883e" }]],
+    ["copper", { xp_mode: 1 }, [{ xp: "Forged", colour: "#cd924e" }]],
     ["cyan", { xp_mode: 3 }, [{ xp: "Frostbound", colour: "#0ff" }]],
     ["an unknown experience mode", { xp_mode: 9 }, []],
   ])("%s", (_name, extra, parts) => {

@@ -20,7 +20,8 @@ export function prestigeCell(p: number | null | undefined): { text: string; colo
 }
 
 /** The experience modes with a colour of their own; others take the row's. */
-const kXpColours: Readonly<Record<number, string>> = { 1: "#c8883e", 3: "#0ff" };
+// Copper a shade lighter than the game's, to read at 4.5:1 on the panels.
+const kXpColours: Readonly<Record<number, string>> = { 1: "#cd924e", 3: "#0ff" };
 
 export function xpModeColour(mode: number): string | null {
   return kXpColours[mode] ?? null;
