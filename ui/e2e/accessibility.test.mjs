@@ -200,6 +200,19 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await dialog("Link an existing character").waitFor();
       await check("dialog: Link an existing character");
       await dialog("Link an existing character").getByRole("button", { name: "OK" }).click();
+
+      // The narrow layout of a phone's browser: the navigation at the foot, the wiki's menu.
+      await page.setViewportSize({ width: 400, height: 830 });
+      await nav("Home").click();
+      await page.locator(".home-featured .pc").first().waitFor();
+      await check("home, 400 px");
+      await nav("Store").click();
+      await page.locator(".pc").first().waitFor();
+      await check("store, 400 px");
+      await nav("Wiki").click();
+      await page.getByRole("button", { name: "Pages" }).click();
+      await page.locator(".wk-side").waitFor();
+      await check("wiki menu, 400 px");
     } catch (e) {
       await page.screenshot({ path: "test-results/accessibility-failed.png" });
       throw e;
