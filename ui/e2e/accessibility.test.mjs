@@ -156,7 +156,7 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       // Hiscores: the podium, then a group.
       await nav("Hiscores").click();
       await page.getByText("Page 1 of 3").waitFor();
-      await page.locator(".hs-podium").waitFor();
+      await page.getByRole("group", { name: "Podium" }).waitFor();
       await check("hiscores: podium");
       await page.getByRole("combobox", { name: "Game mode" }).selectOption({ label: "Group Iron" });
       await page.locator(".hs-choice").getByRole("button", { name: "Groups" }).click();

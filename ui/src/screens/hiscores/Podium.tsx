@@ -50,7 +50,7 @@ function Sparks() {
 /** The top three of a board, ranks 2, 1 and 3 from left to right. */
 export function Podium({ rows, meta, query, opens }: { rows: PlayerRow[]; meta: HiscoresMeta | null; query: PodiumQuery; opens: Opens }) {
   return (
-    <div class="hs-podium" aria-label="Podium">
+    <div class="hs-podium" role="group" aria-label="Podium">
       {rows.map((row) => {
         const rank = row.rank ?? 0;
         const step = kSteps[rank] ?? kSteps[3]!;
