@@ -3,7 +3,8 @@
 #include <openssl/rand.h>
 
 #include <chrono>
-#include <semaphore>
+#include <deque>
+#include <mutex>
 
 #include "bridge/reply.hpp"
 #include "bridge/request.hpp"
@@ -35,8 +36,28 @@ std::string answer_for(Verdict verdict, const TokenSource& source) {
 struct Service::Shared {
   std::string secret;
   TokenSource source;
-  std::counting_semaphore<kMaxTokenFetches> fetch_slots{kMaxTokenFetches};
+  std::mutex mutex;
+  // Fetch threads running, and the authorised connections waiting for one of them.
+  int running = 0;
+  std::deque<platform::Connection> waiting;
 };
+
+// One fetch thread: answers its connection, then every waiting one, and ends when none waits.
+void Service::serve_fetches(const std::shared_ptr<Shared>& shared, platform::Connection first) {
+  std::optional<platform::Connection> next(std::move(first));
+  while (next) {
+    next->send_all(answer_for(Verdict::authorised, shared->source));
+    next->end_sending();
+    next.reset();
+    std::lock_guard lock(shared->mutex);
+    if (shared->waiting.empty()) {
+      --shared->running;
+      return;
+    }
+    next.emplace(std::move(shared->waiting.front()));
+    shared->waiting.pop_front();
+  }
+}
 
 Result<std::string> make_secret() {
   unsigned char bytes[24];
@@ -54,7 +75,7 @@ Service::Service(std::unique_ptr<platform::HeadGatherer> gatherer, uint16_t port
                  std::shared_ptr<Shared> shared)
     : gatherer_(std::move(gatherer)), port_(port), secret_(std::move(secret)), shared_(std::move(shared)) {}
 
-Result<std::unique_ptr<Service>> Service::start(TokenSource source) {
+Result<std::unique_ptr<Service>> Service::start(TokenSource source, HeadTimes times) {
   auto listener = platform::LoopbackListener::open(0);
   if (!listener) return fail(listener.error());
   auto port = listener->port();
@@ -65,7 +86,8 @@ Result<std::unique_ptr<Service>> Service::start(TokenSource source) {
   auto gatherer = platform::HeadGatherer::start(
       std::move(*listener),
       {.max_open = kMaxOpenConnections,
-       .deadline = kHeadDeadline,
+       .deadline = times.whole_head,
+       .receive_limit = times.receive_limit,
        .read_size = kReceiveSize,
        .complete = [](std::string_view received) { return head_complete(received); }});
   if (!gatherer) return fail(gatherer.error());
@@ -102,17 +124,32 @@ void Service::answer(platform::ArrivedHead arrived) {
     arrived.connection.end_sending();
     return;
   }
-  // The fetch waits on the server: on a thread of its own, a bounded number at once.
-  shared_->fetch_slots.acquire();
-  try {
-    std::thread([connection = std::move(arrived.connection), shared = shared_]() mutable {
-      connection.send_all(answer_for(Verdict::authorised, shared->source));
+  fetch_for(std::move(arrived.connection));
+}
+
+void Service::fetch_for(platform::Connection connection) {
+  // The fetch waits on the server: on a thread of its own, a bounded number at once. The
+  // accept loop never waits for a free one, so other peers are read and answered meanwhile.
+  {
+    std::unique_lock lock(shared_->mutex);
+    if (shared_->running >= kMaxTokenFetches) {
+      if (shared_->waiting.size() < kMaxWaitingFetches) {
+        shared_->waiting.push_back(std::move(connection));
+        return;
+      }
+      lock.unlock();
+      connection.send_all(bad_gateway_reply(std::string(kBusy)));
       connection.end_sending();
-      shared->fetch_slots.release();
-    }).detach();
+      return;
+    }
+    ++shared_->running;
+  }
+  try {
+    std::thread(serve_fetches, shared_, std::move(connection)).detach();
   } catch (...) {
     // No thread for this one: it is dropped (and closed), the others are served.
-    shared_->fetch_slots.release();
+    std::lock_guard lock(shared_->mutex);
+    --shared_->running;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/json.hpp"
@@ -23,16 +24,26 @@ using TokenSource = std::function<Result<SortedJson>()>;
 // time; a crowd beyond this pushes out its oldest member, so the game's own call, which
 // sends its head at once, is still read and answered.
 inline constexpr size_t kMaxOpenConnections = 128;
-// Token fetches running at once, each on a short thread of its own.
+// Token fetches running at once, each on a short thread of its own. Authorised
+// requests beyond it wait their turn without holding up the accept loop; past
+// kMaxWaitingFetches more, a newcomer is told the launcher is busy.
 inline constexpr int kMaxTokenFetches = 8;
-// For the whole request head, however it is sent in pieces.
-inline constexpr std::chrono::seconds kHeadDeadline{5};
+inline constexpr size_t kMaxWaitingFetches = 128;
+inline constexpr std::string_view kBusy = "The launcher is busy with other token requests; ask again.";
+
+struct HeadTimes {
+  // The silence allowed before each piece of a request head.
+  std::chrono::milliseconds receive_limit{5000};
+  // For the whole head, however it is sent in pieces: a peer that trickles bytes
+  // cannot hold its place for ever.
+  std::chrono::milliseconds whole_head{30000};
+};
 
 // A listener on 127.0.0.1 with an OS-chosen port, its secret and its accept thread,
 // which reads every request head itself and answers all but the token fetches.
 class Service {
  public:
-  static Result<std::unique_ptr<Service>> start(TokenSource source);
+  static Result<std::unique_ptr<Service>> start(TokenSource source, HeadTimes times = {});
   // Stops accepting; connections being served finish on their own threads.
   ~Service();
   Service(const Service&) = delete;
@@ -47,6 +58,8 @@ class Service {
           std::shared_ptr<Shared> shared);
   void accept_loop();
   void answer(platform::ArrivedHead arrived);
+  void fetch_for(platform::Connection connection);
+  static void serve_fetches(const std::shared_ptr<Shared>& shared, platform::Connection first);
 
   std::unique_ptr<platform::HeadGatherer> gatherer_;
   uint16_t port_ = 0;

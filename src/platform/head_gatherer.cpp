@@ -14,9 +14,21 @@ using sockets::set_non_blocking;
 struct HeadGatherer::Reading {
   Connection connection;
   std::string bytes;
+  // When the head's whole time runs out, and when the current silence does.
   Clock::time_point deadline;
+  Clock::time_point quiet_until;
   bool done = false;
+
+  Clock::time_point expires() const { return std::min(deadline, quiet_until); }
 };
+
+namespace {
+
+Clock::time_point quiet_from(Clock::time_point now, const HeadRules& rules) {
+  return rules.receive_limit.count() > 0 ? now + rules.receive_limit : Clock::time_point::max();
+}
+
+}  // namespace
 
 Result<std::unique_ptr<HeadGatherer>> HeadGatherer::start(LoopbackListener listener,
                                                           HeadRules rules) {
@@ -53,8 +65,9 @@ void HeadGatherer::accept_waiting(std::vector<ArrivedHead>& ready) {
       set_non_blocking(oldest->connection.native_handle(), false);
       ready.push_back({std::move(oldest->connection), std::move(oldest->bytes)});
     }
+    const auto now = Clock::now();
     auto reading = std::make_unique<Reading>(
-        Reading{std::move(**accepted), {}, Clock::now() + rules_.deadline});
+        Reading{std::move(**accepted), {}, now + rules_.deadline, quiet_from(now, rules_)});
     set_non_blocking(reading->connection.native_handle(), true);
     open_.push_back(std::move(reading));
   }
@@ -63,7 +76,7 @@ void HeadGatherer::accept_waiting(std::vector<ArrivedHead>& ready) {
 void HeadGatherer::take_ready(std::vector<ArrivedHead>& ready) {
   const auto now = Clock::now();
   for (auto& r : open_) {
-    if (!r->done && (now >= r->deadline || rules_.complete(r->bytes))) r->done = true;
+    if (!r->done && (now >= r->expires() || rules_.complete(r->bytes))) r->done = true;
     if (!r->done) continue;
     set_non_blocking(r->connection.native_handle(), false);
     ready.push_back({std::move(r->connection), std::move(r->bytes)});
@@ -82,7 +95,7 @@ std::vector<ArrivedHead> HeadGatherer::next(std::chrono::milliseconds wait) {
     auto now = Clock::now();
     if (now >= until) return ready;
     auto soonest = until;
-    for (const auto& r : open_) soonest = std::min(soonest, r->deadline);
+    for (const auto& r : open_) soonest = std::min(soonest, r->expires());
     auto timeout = std::chrono::ceil<std::chrono::milliseconds>(soonest - now).count();
 
     polled.assign({{wake_read_}, {listener_.native_handle()}});
@@ -101,6 +114,7 @@ std::vector<ArrivedHead> HeadGatherer::next(std::chrono::milliseconds wait) {
           sockets::receive_some(r.connection.native_handle(), buffer.data(), buffer.size(), got)) {
         case sockets::Got::bytes:
           r.bytes.append(buffer.data(), got);
+          r.quiet_until = quiet_from(Clock::now(), rules_);
           break;
         case sockets::Got::later:
           break;

@@ -87,8 +87,12 @@ struct HeadRules {
   // is handed over with what it sent so far: a crowd of silent peers cannot keep a real
   // caller out, and costs no thread and a bounded number of descriptors.
   size_t max_open = 128;
-  // For the whole head, from the connection's arrival; not renewed by each piece.
+  // For the whole head, from the connection's arrival; not renewed by each piece, so a
+  // peer that trickles bytes cannot hold its place for ever.
   std::chrono::milliseconds deadline{5000};
+  // How long the peer may stay silent before its first piece and between pieces;
+  // renewed by each piece. Zero: only the deadline counts.
+  std::chrono::milliseconds receive_limit{0};
   size_t read_size = 2048;
   // True when no more bytes should be read.
   std::function<bool(std::string_view received)> complete;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "bridge/raw_client.hpp"
 #include "bridge/bridge.hpp"
+#include "bridge/service.hpp"
 #include "bridge/token_server.hpp"
 #include "support/test_app.hpp"
 
@@ -149,6 +151,43 @@ TEST(BridgeStart, ServesTokensFromTheServerForTheLatestLaunch) {
   std::string refused = testing::exchange(endpoint->port, request);
   EXPECT_TRUE(refused.starts_with("HTTP/1.1 502 Bad Gateway\r\n")) << refused;
   EXPECT_TRUE(refused.ends_with(R"({"error":"Sign in again."})")) << refused;
+}
+
+TEST(BridgeStart, WithEveryFetchSlotBusyNewPeersAreStillAcceptedAndServed) {
+  BridgeApp b;
+  b.server.fresh_tokens();
+  b.server.hold();
+  auto endpoint = b.bridge.start();
+  ASSERT_TRUE(endpoint);
+  const std::string request =
+      "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + endpoint->secret + "\r\n\r\n";
+  std::vector<testing::RawConnection> busy;
+  for (int i = 0; i < kMaxTokenFetches; ++i) {
+    busy.emplace_back(endpoint->port);
+    busy.back().send(request);
+  }
+  ASSERT_TRUE(b.server.wait_until_held(kMaxTokenFetches));
+
+  // One more authorised request finds no slot; it waits without holding up the others.
+  testing::RawConnection queued(endpoint->port);
+  queued.send(request);
+  EXPECT_TRUE(testing::exchange(endpoint->port, "GET /session-token HTTP/1.1\r\n\r\n")
+                  .starts_with("HTTP/1.1 404 Not Found\r\n"));
+  EXPECT_TRUE(testing::exchange(endpoint->port,
+                                "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: no\r\n\r\n")
+                  .starts_with("HTTP/1.1 403 Forbidden\r\n"));
+  EXPECT_EQ(b.server.seen().size(), static_cast<size_t>(kMaxTokenFetches));
+
+  b.server.release();
+  std::set<std::string> tokens;
+  busy.push_back(std::move(queued));
+  for (const auto& c : busy) {
+    const std::string answer = c.read_all();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+    tokens.insert(answer);
+  }
+  EXPECT_EQ(tokens.size(), busy.size());  // each its own token
+  EXPECT_EQ(b.server.seen().size(), static_cast<size_t>(kMaxTokenFetches) + 1);
 }
 
 }  // namespace

@@ -41,11 +41,13 @@ struct FixedService {
       SortedJson{{"token", "tok-\xc3\xa9"}, {"display_name", "Ann"}, {"account_id", 7}};
   std::unique_ptr<Service> service;
 
-  FixedService() {
-    auto started = Service::start([this]() -> Result<SortedJson> {
-      ++fetches;
-      return outcome;
-    });
+  explicit FixedService(HeadTimes times = {}) {
+    auto started = Service::start(
+        [this]() -> Result<SortedJson> {
+          ++fetches;
+          return outcome;
+        },
+        times);
     if (!started) throw std::runtime_error(started.error());
     service = std::move(*started);
   }
@@ -224,23 +226,46 @@ TEST(BridgeService, ThousandSlowPeersLeaveTheGameServedAndNothingBehind) {
 #endif
 }
 
-TEST(BridgeService, OneDeadlineForTheWholeHead) {
+TEST(BridgeService, AHeadInPiecesIsReadWhileEachPieceComesWithinTheReceiveLimit) {
+  // Three pieces, each well within the 5 seconds one receive may wait, longer than that
+  // in all: the whole head is read and answered.
   FixedService s;
   RawConnection conn(s.port());
+  const std::string head =
+      "POST /session-token HTTP/1.1\r\nx-vexmoor-bridge: " + s.secret() + "\r\n\r\n";
+  const auto started = std::chrono::steady_clock::now();
+  conn.send(head.substr(0, 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+  conn.send(head.substr(10, 20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+  conn.send(head.substr(30));
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(conn.read_all(), kToken);
+}
+
+TEST(BridgeService, APeerTricklingBytesIsCutAtTheWholeHeadTime) {
+  // Every byte comes within the receive limit, so only the time for the whole head ends
+  // the reading: the peer is answered from what it sent, long before it would finish.
+  const HeadTimes times{.receive_limit = std::chrono::milliseconds(2000),
+                        .whole_head = std::chrono::milliseconds(5000)};
+  FixedService s(times);
+  RawConnection conn(s.port());
+  const auto started = std::chrono::steady_clock::now();
   conn.send("POST /session-token HTTP/1.1\r\n");
-  // A byte at a time, well within any one receive's patience: the bridge answers from
-  // what arrived once the head's own time is up, long before the peer would finish.
-  const int pieces = 40;
+  conn.set_receive_timeout(std::chrono::milliseconds(500));
+  const int pieces = 60;  // 30 s of trickle at most
   int sent = 0;
   std::string answer;
-  conn.set_receive_timeout(std::chrono::milliseconds(400));
   for (; sent < pieces; ++sent) {
     answer = conn.receive_once();
     if (!answer.empty()) break;
     conn.send("X");
   }
+  const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_LT(sent, pieces);
   EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 404");
+  // Not at the first receive limit: each byte renewed it.
+  EXPECT_GE(took, times.whole_head - std::chrono::milliseconds(100));
 }
 
 #if !defined(_WIN32)
