@@ -28,11 +28,13 @@ void Controller::note(const std::string& text) const {
   if (setup_.log) setup_.log(text);
 }
 
-bool Controller::hand_over(const std::string& instance, const platform::Handover& mine,
-                           std::chrono::milliseconds wait) {
+Result<bool> Controller::hand_over(const platform::InstancePlace& place, const platform::Handover& mine,
+                                   std::chrono::milliseconds wait) {
   // The later start's arguments and folder are not used: the running window comes back.
-  auto outcome = platform::acquire_instance(instance, mine, [this](platform::Handover) { host_.raise_main_window(); },
-                                            wait);
+  auto outcome =
+      platform::acquire_instance(place, mine, [this](platform::Handover) { host_.raise_main_window(); }, wait);
+  if (!outcome.refusal.empty()) return fail(outcome.refusal);
+  if (!outcome.handed_over && !outcome.guard) note("running without a single-instance guard");
   guard_ = std::move(outcome.guard);
   return outcome.handed_over;
 }

@@ -56,11 +56,12 @@ class Controller {
   Controller(const Controller&) = delete;
   Controller& operator=(const Controller&) = delete;
 
-  // Becomes the running launcher of `instance`, or hands `mine` over to the one running
+  // Becomes the running launcher of `place`, or hands `mine` over to the one running
   // and answers true: the caller then exits 0 without a window. A later start brings
-  // this window back to the front.
-  bool hand_over(const std::string& instance, const platform::Handover& mine,
-                 std::chrono::milliseconds wait = kHandoverWait);
+  // this window back to the front. Fails with the player's sentence when this start
+  // must not run (another launcher holds the same home from elsewhere).
+  Result<bool> hand_over(const platform::InstancePlace& place, const platform::Handover& mine,
+                         std::chrono::milliseconds wait = kHandoverWait);
 
   // From now on the core's events and window requests reach this window.
   void attach();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -189,11 +190,17 @@ TEST_F(ControllerTest, TheCoreOpensLinksThroughTheControllersOpener) {
 
 TEST_F(ControllerTest, ALaterStartHandsOverAndBringsThisWindowBack) {
   std::random_device random;
-  const std::string instance =
-      platform::user_instance_name("com.vexmoor.shell-test." + std::to_string(random()) + std::to_string(random()));
-  ASSERT_FALSE(controller.hand_over(instance, {{"-Dvexmoor.api=http://first"}, "first"}));
+  // A name of its own (Windows) and a session folder of its own (elsewhere): the home's.
+  const std::filesystem::path session = t.app->config.home / "session";
+  std::filesystem::create_directories(session);
+  std::filesystem::permissions(session, std::filesystem::perms::owner_all);
+  const platform::InstancePlace place{"com.vexmoor.shell-test." + std::to_string(random()) + std::to_string(random()),
+                                      session, t.app->config.home};
+  auto first = controller.hand_over(place, {{"-Dvexmoor.api=http://first"}, "first"});
+  ASSERT_TRUE(first) << first.error();
+  ASSERT_FALSE(*first);
 
-  auto later = platform::acquire_instance(instance, {{"-Dvexmoor.api=http://second"}, "second"},
+  auto later = platform::acquire_instance(place, {{"-Dvexmoor.api=http://second"}, "second"},
                                           [](platform::Handover) {}, 10s);
   EXPECT_TRUE(later.handed_over);
   EXPECT_FALSE(later.guard);

@@ -272,9 +272,13 @@ Result<ShellEnd> run_shell(App& app, const CommandTable& table,
   setup.page = embedded_page();
   setup.log = [](const std::string& note) { g_debug("%s", note.c_str()); };
   shell->controller = std::make_unique<Controller>(app, table, shell->gtk, std::move(setup));
-  if (shell->controller->hand_over(platform::instance_name(kAppIdentifier, getuid()),
-                                   platform::Handover{args, current_folder()}))
-    return ShellEnd::handed_over;
+  auto session = platform::session_folder(default_home());
+  if (!session) g_message("no single-instance guard for this session: %s", session.error().c_str());
+  const platform::InstancePlace place{std::string(kAppIdentifier), session ? *session : std::filesystem::path(),
+                                      app.config.home};
+  auto handed = shell->controller->hand_over(place, platform::Handover{args, current_folder()});
+  if (!handed) return fail(handed.error());
+  if (*handed) return ShellEnd::handed_over;
 
   g_set_prgname(std::string(kAppIdentifier).c_str());
   g_set_application_name(std::string(kProductName).c_str());

@@ -66,8 +66,10 @@ Result<ShellEnd> run_shell(App& app, const CommandTable& table, const std::vecto
                         if (std::getenv("VEXMOOR_DEBUG")) wv2::write_error(note + "\n");
                       },
                       .clock = {}});
-  if (shell->controller->hand_over(platform::user_instance_name(kAppIdentifier), {args, current_folder()}))
-    return ShellEnd::handed_over;
+  auto handed =
+      shell->controller->hand_over({std::string(kAppIdentifier), {}, app.config.home}, {args, current_folder()});
+  if (!handed) return fail(handed.error());
+  if (*handed) return ShellEnd::handed_over;
 
   const auto choice = wv2::choose_runtime(wv2::find_installed_runtimes());
   if (!choice.chosen) {

@@ -3,10 +3,11 @@
 //   platform_child report ARGS...   writes its arguments, folder, chosen variables (names
 //                                   in VEXMOOR_CHILD_SHOW, comma-separated) and what its
 //                                   standard input held; exits with VEXMOOR_CHILD_EXIT
-//   platform_child instance NAME ARGS...
-//                                   takes or hands over the single-instance name; a first
-//                                   holder reports each hand-over until VEXMOOR_CHILD_RELEASE
-//                                   names a file that exists
+//   platform_child instance NAME SESSION HOME ARGS...
+//                                   takes or hands over the single-instance guard of that
+//                                   name, session folder and launcher home ("-": none); a
+//                                   first holder reports each hand-over until
+//                                   VEXMOOR_CHILD_RELEASE names a file that exists
 
 #include <chrono>
 #include <cstdio>
@@ -94,10 +95,13 @@ int report(const std::vector<std::string>& args) {
 
 int instance(const std::vector<std::string>& args) {
   using namespace std::chrono_literals;
-  platform::Handover mine{{args.begin() + 3, args.end()},
+  platform::Handover mine{{args.begin() + 5, args.end()},
                           files::utf8_of(std::filesystem::current_path())};
+  auto place_of = [](const std::string& arg) {
+    return arg == "-" ? std::filesystem::path() : files::path_from_utf8(arg);
+  };
   auto outcome = platform::acquire_instance(
-      args[2], mine,
+      {args[2], place_of(args[3]), place_of(args[4])}, mine,
       [](platform::Handover h) {
         std::string line = "got";
         for (const auto& a : h.args) line += " [" + a + "]";
@@ -107,6 +111,10 @@ int instance(const std::vector<std::string>& args) {
   if (outcome.handed_over) {
     say("handed-over");
     return 0;
+  }
+  if (!outcome.refusal.empty()) {
+    say("refused: " + outcome.refusal);
+    return 4;
   }
   if (!outcome.guard) {
     say("unguarded");
@@ -133,7 +141,7 @@ int main(int argc, char** argv) {
 #endif
   const auto args = arguments(argc, argv);
   if (args.size() >= 2 && args[1] == "report") return report(args);
-  if (args.size() >= 3 && args[1] == "instance") return instance(args);
-  std::cerr << "usage: platform_child report ARGS... | instance NAME ARGS...\n";
+  if (args.size() >= 5 && args[1] == "instance") return instance(args);
+  std::cerr << "usage: platform_child report ARGS... | instance NAME SESSION HOME ARGS...\n";
   return 2;
 }
