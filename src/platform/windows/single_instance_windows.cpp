@@ -1,12 +1,15 @@
-// One launcher per user session: a named mutex marks the running launcher, and a named
-// pipe that only this user may open carries a later start's arguments to it.
+// One launcher per user session: a named mutex of this session marks the running
+// launcher, a named pipe that only this user may open carries a later start's arguments
+// to it, and a lock on a file of the launcher home keeps launchers of other sessions off it.
 
 // clang-format off
 #include <windows.h>
+#include <aclapi.h>
 #include <sddl.h>
 // clang-format on
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "base/json.hpp"
@@ -23,11 +26,18 @@ using win::UniqueHandle;
 constexpr std::chrono::milliseconds kReadLimit{5000};
 constexpr size_t kMessageLimit = 256 * 1024;
 
+// A launcher on its way out lets go of its home moments after its mutex.
+constexpr std::chrono::milliseconds kHomeGrace{1000};
+
+// "Local\\" is this session's namespace; pipes have one namespace for the whole machine,
+// so the pipe's name carries the session too.
 std::wstring mutex_name(const std::string& name) {
   return L"Local\\" + win::wide(name);
 }
 std::wstring pipe_name(const std::string& name) {
-  return L"\\\\.\\pipe\\" + win::wide(name);
+  DWORD session = 0;
+  ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
+  return L"\\\\.\\pipe\\" + win::wide(name) + L"." + std::to_wstring(session);
 }
 
 DWORD remaining_ms(Clock::time_point deadline) {
@@ -161,71 +171,128 @@ Hand hand_over(const std::string& name, const Handover& mine, Clock::time_point 
   return answer == Read::hung_up ? Hand::no_holder : Hand::taken;
 }
 
+// Owned by this user, full access for this user, nothing for anyone else.
+class UserOnly {
+ public:
+  UserOnly() {
+    const std::wstring sid = user_sid();
+    const std::wstring sddl = L"O:" + sid + L"D:P(A;;GA;;;" + sid + L")";
+    if (!sid.empty() && ::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                                               &descriptor_, nullptr))
+      attributes_ = {sizeof attributes_, descriptor_, FALSE};
+  }
+  ~UserOnly() {
+    if (descriptor_) ::LocalFree(descriptor_);
+  }
+  UserOnly(const UserOnly&) = delete;
+  UserOnly& operator=(const UserOnly&) = delete;
+  SECURITY_ATTRIBUTES* get() { return descriptor_ ? &attributes_ : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+  SECURITY_ATTRIBUTES attributes_{};
+};
+
+// False when another user made the object first under our name, to stand in our way.
+bool owned_by_this_user(HANDLE object) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                        nullptr, &descriptor) != ERROR_SUCCESS)
+    return true;  // cannot tell: trust the name, as before
+  wchar_t* text = nullptr;
+  bool ours = true;
+  if (owner && ::ConvertSidToStringSidW(owner, &text)) {
+    ours = user_sid() == text;
+    ::LocalFree(text);
+  }
+  ::LocalFree(descriptor);
+  return ours;
+}
+
+// The home's lock: a byte of "launcher.lock", held through its handle until the guard goes.
+enum class HomeLock { taken, held_elsewhere, impossible };
+
+HomeLock lock_home(const std::filesystem::path& home, UniqueHandle& out) {
+  UniqueHandle file(::CreateFileW((home / std::string(kHomeLock)).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return HomeLock::impossible;
+  OVERLAPPED at{};
+  if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? HomeLock::held_elsewhere : HomeLock::impossible;
+  out = std::move(file);
+  return HomeLock::taken;
+}
+
 // The pipe's only door: full access for this user, nothing for anyone else.
 HANDLE open_pipe(const std::string& name) {
-  std::wstring sddl = L"D:P(A;;GA;;;" + user_sid() + L")";
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
-    return nullptr;
-  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+  UserOnly security;
+  if (!security.get()) return nullptr;
   HANDLE pipe = ::CreateNamedPipeW(
       pipe_name(name).c_str(),
       PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 4096, 4096,
-      0, &security);
-  ::LocalFree(descriptor);
+      0, security.get());
   return pipe == INVALID_HANDLE_VALUE ? nullptr : pipe;
 }
 
 }  // namespace
 
-std::string instance_name(std::string_view app_id, unsigned uid) {
-  return std::string(app_id) + "." + std::to_string(uid);
-}
+Result<std::filesystem::path> session_folder(const std::filesystem::path&) { return std::filesystem::path(); }
 
 std::string instance_name(std::string_view app_id, std::string_view sid) {
   return std::string(app_id) + "." + std::string(sid);
 }
 
-std::string user_instance_name(std::string_view app_id) {
-  return instance_name(app_id, win::narrow(user_sid()));
-}
-
-GuardOutcome acquire_instance(const std::string& name, const Handover& mine,
+GuardOutcome acquire_instance(const InstancePlace& place, const Handover& mine,
                               std::function<void(Handover)> on_handover,
                               std::chrono::milliseconds wait) {
   const auto deadline = Clock::now() + wait;
+  const std::string name = instance_name(place.name, win::narrow(user_sid()));
   const std::wstring lock_name = mutex_name(name);
+  UserOnly security;
+  UniqueHandle session;
   for (;;) {
-    UniqueHandle lock(::CreateMutexW(nullptr, FALSE, lock_name.c_str()));
+    UniqueHandle lock(::CreateMutexW(security.get(), FALSE, lock_name.c_str()));
     const DWORD err = ::GetLastError();
-    if (!lock) return {};  // not ours to take (another user's object): run unguarded
+    // Not ours to open: another user's object under our name. The home still holds.
+    if (!lock) break;
     if (err != ERROR_ALREADY_EXISTS) {
-      // The mutex is the guard; a pipe someone else squats on only costs the hand-over.
-      HANDLE pipe = open_pipe(name);
-      GuardOutcome out;
-      out.guard.reset(new InstanceGuard(lock.release(), pipe, std::move(on_handover)));
-      return out;
+      session = std::move(lock);
+      break;
     }
+    if (!owned_by_this_user(lock.get())) break;
     // Our handle would keep the holder's mutex alive after it ends.
     lock.reset();
-    switch (hand_over(name, mine, deadline)) {
-      case Hand::taken:
-        return {nullptr, true};
-      case Hand::foreign_holder:
-        return {};
-      case Hand::no_holder:
-        break;
-    }
-    if (Clock::now() >= deadline) return {};
+    const Hand hand = hand_over(name, mine, deadline);
+    if (hand == Hand::taken) return {nullptr, true, {}};
+    if (hand == Hand::foreign_holder) break;
+    if (Clock::now() >= deadline) return {nullptr, false, std::string(kNoAnswer)};
     ::Sleep(50);
   }
+
+  // The home, whatever session the launcher on it runs in.
+  UniqueHandle home;
+  const auto home_until = std::min(deadline, Clock::now() + kHomeGrace);
+  for (HomeLock got; !place.home.empty() && (got = lock_home(place.home, home)) != HomeLock::taken;) {
+    if (got == HomeLock::impossible) break;
+    if (Clock::now() >= home_until) return {nullptr, false, std::string(kHomeInUse)};
+    ::Sleep(50);
+  }
+
+  if (!session && !home) return {};  // nothing could be made safe: the launcher runs unguarded
+  // The mutex is the guard; a pipe someone else squats on only costs the hand-over.
+  HANDLE pipe = session ? open_pipe(name) : nullptr;
+  GuardOutcome out;
+  out.guard.reset(new InstanceGuard(session.release(), pipe, home.release(), std::move(on_handover)));
+  return out;
 }
 
-InstanceGuard::InstanceGuard(void* mutex, void* pipe, std::function<void(Handover)> on_handover)
+InstanceGuard::InstanceGuard(void* mutex, void* pipe, void* home_lock, std::function<void(Handover)> on_handover)
     : mutex_(mutex),
       pipe_(pipe),
+      home_lock_(home_lock),
       stop_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       on_handover_(std::move(on_handover)) {
   if (pipe_ && stop_) thread_ = std::thread([this] { serve(); });
@@ -236,7 +303,9 @@ InstanceGuard::~InstanceGuard() {
   if (thread_.joinable()) thread_.join();
   if (pipe_) ::CloseHandle(pipe_);
   if (stop_) ::CloseHandle(stop_);
-  ::CloseHandle(mutex_);
+  if (mutex_) ::CloseHandle(mutex_);
+  // Closing the file lets go of its lock.
+  if (home_lock_) ::CloseHandle(home_lock_);
 }
 
 void InstanceGuard::serve() {
