@@ -226,10 +226,13 @@ test("the launcher window writes no secret in its log or its home", { skip: skip
   const java = gameRecorder("window");
   const before = new Set(tap.secrets);
   mkdirSync(user, { recursive: true });
+  // A session folder of its own for the single-instance guard.
+  mkdirSync(join(user, "runtime"), { mode: 0o700 });
   const logFd = openSync(logPath, "w");
   const env = {
     ...process.env,
     HOME: user,
+    XDG_RUNTIME_DIR: join(user, "runtime"),
     XDG_DATA_HOME: join(user, "data"),
     XDG_CACHE_HOME: join(user, "cache"),
     XDG_CONFIG_HOME: join(user, "config"),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The .deb on a desktop, in namespaces of its own: mount (overlays of /usr, /var and /etc, so
 # that dpkg -i installs for real and the machine's own stay untouched), network (the demo
-# server, and a single-instance guard apart from any other launcher) and PID (whatever is
+# server) and PID (whatever is
 # started ends with it). Under Xvfb:
 # - the application menu's way in, `gio launch` of the installed desktop entry (its Exec,
 #   configured by the environment as a player's session would not need): the window opens
@@ -51,7 +51,8 @@ for _ in $(seq 600); do base=$(head -n 1 "$work/server.out" 2>/dev/null || true)
 [ -n "$base" ] || fail "the demo server did not start: $(cat "$work/server.log")"
 
 mkdir -p "$work/user"
-HOME=$work/user XDG_DATA_HOME=$work/user/data XDG_CACHE_HOME=$work/user/cache G_MESSAGES_DEBUG=vexmoor \
+mkdir -p -m 700 "$work/runtime"
+HOME=$work/user XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/user/data XDG_CACHE_HOME=$work/user/cache G_MESSAGES_DEBUG=vexmoor \
   VEXMOOR_HOME=$work/launcher-home VEXMOOR_API=$base VEXMOOR_MANIFEST=$base/feed/version.properties \
   VEXMOOR_LAUNCHERFEED=$base/downloads/launcher/latest.json VEXMOOR_DISCORDAUTHORIZE=$base/oauth2/authorize \
   gio launch "$entry" >"$work/launcher.log" 2>&1

@@ -21,6 +21,9 @@ args=("-Dvexmoor.home=$work/launcher-home" "-Dvexmoor.launcherfeed=$feed_base/la
 # --- the portable form -------------------------------------------------------------
 export HOME=$work/home
 mkdir -p "$HOME"
+# The single-instance guard's session folder: apart from any other launcher's.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 tar -xzf "$work/packages/vexmoor-launcher-$version-linux-x86_64.tar.gz" -C "$work"
 "$work/vexmoor-launcher-$version-linux-x86_64/install.sh" >/dev/null
 bin=$HOME/.local/bin

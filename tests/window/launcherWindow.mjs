@@ -48,10 +48,14 @@ export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = 
   const gate = await startFeedGate(server.base);
   await prepare(gate);
   mkdirSync(join(work, "user"), { recursive: true });
+  // The session folder of the single-instance guard: this launcher's alone, whatever the
+  // caller's session (a launcher of the player's own would take the start over).
+  mkdirSync(join(work, "runtime"), { mode: 0o700 });
   const logFd = openSync(logPath, "w");
   const driverEnv = {
     ...process.env,
     HOME: join(work, "user"),
+    XDG_RUNTIME_DIR: join(work, "runtime"),
     XDG_DATA_HOME: join(work, "user", "data"),
     XDG_CACHE_HOME: join(work, "user", "cache"),
     XDG_CONFIG_HOME: join(work, "user", "config"),
@@ -77,7 +81,7 @@ export async function openLauncherWindow({ serverArgs = [], env = {}, prepare = 
     await server.close();
     // A hook's failure reaches the report without its reason: say it here.
     const log = readFileSync(logPath, "utf8").split("\n").slice(-30).join("\n");
-    // One launcher per user: a start meeting another one hands over to it and ends.
+    // One launcher per session and home: a start meeting another one hands over to it and ends.
     const others = spawnSync("pgrep", ["-a", "-f", "^\\S*vexmoor-launcher( |$)"], { encoding: "utf8" }).stdout.trim();
     console.log(`the launcher window did not open: ${e.message}\n--- launcher log\n${log}${others ? `\n--- launchers running for this user\n${others}` : ""}`);
     throw e;

@@ -2,7 +2,8 @@
 # Starts the real launcher under Xvfb on a temporary home and checks that the page
 # booted and asked the core for its first answers, that the window shows the page
 # (not a blank window), that a second start hands over and exits 0 while the first
-# comes back, and that a start without a display fails with the fatal message.
+# comes back, that a start from another session on the same home says why it does not
+# run, and that a start without a display fails with the fatal message.
 set -uo pipefail
 launcher=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +23,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- launcher log"; cat "$work/first.log" 2>/dev/null | tail -40; exit 1; }
 
 export HOME=$work/user XDG_DATA_HOME=$work/user/data XDG_CACHE_HOME=$work/user/cache
-mkdir -p "$HOME"
+# The single-instance guard's session folder: apart from any other launcher's.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Nothing listens on the discard port: server calls of the page fail fast and stay local.
 api=http://127.0.0.1:9
 
@@ -77,6 +80,17 @@ took=$(( $(date +%s) - start ))
 wait_for "raised window main" 30 || fail "the first window was not raised"
 kill -0 "$first_pid" || fail "the first launcher ended"
 echo "ok: a second start handed over in ${took}s and the first window was raised"
+
+# A start of another session (its own XDG_RUNTIME_DIR) on the same launcher home cannot
+# reach the first: it says why and fails, without a window.
+mkdir -m 700 "$work/other-runtime"
+XDG_RUNTIME_DIR=$work/other-runtime timeout 60 "$launcher" >"$work/beside.out" 2>"$work/beside.log"
+status=$?
+[ "$status" -eq 1 ] || fail "a start on the same home from another session exited with $status"
+grep -q "^error while running the Vexmoor launcher: Vexmoor is already running on this launcher home in another session. Close it there, then start Vexmoor again.$" "$work/beside.log" ||
+  { cat "$work/beside.log"; fail "no sentence for a start on a home in use"; }
+kill -0 "$first_pid" || fail "the first launcher ended"
+echo "ok: a start from another session on the same home: $(tail -1 "$work/beside.log")"
 
 kill "$first_pid"
 wait "$first_pid" 2>/dev/null
