@@ -78,7 +78,8 @@ class InstanceGuard {
                                        std::function<void(Handover)>, std::chrono::milliseconds);
   void serve();
 #if defined(_WIN32)
-  InstanceGuard(void* mutex, void* pipe, void* home_lock, std::function<void(Handover)> on_handover);
+  InstanceGuard(void* mutex, void* pipe, void* home_lock,
+                std::function<void(Handover)> on_handover);
   void* mutex_;
   void* pipe_;
   void* home_lock_;

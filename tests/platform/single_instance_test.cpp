@@ -35,10 +35,12 @@ struct FreshPlace {
   InstancePlace place;
   FreshPlace() {
     std::filesystem::permissions(session.path(), std::filesystem::perms::owner_all);
-    place = {"com.vexmoor.launcher.test." + std::to_string(std::random_device{}()), session.path(), home.path()};
+    place = {"com.vexmoor.launcher.test." + std::to_string(std::random_device{}()), session.path(),
+             home.path()};
   }
   // The child's arguments for `place`, or for `other` as its session.
-  std::vector<std::string> child_args(const std::string& name, const std::filesystem::path& session_folder) const {
+  std::vector<std::string> child_args(const std::string& name,
+                                      const std::filesystem::path& session_folder) const {
     return {"instance", name, files::utf8_of(session_folder), files::utf8_of(place.home)};
   }
   std::vector<std::string> child_args() const { return child_args(place.name, place.session); }
@@ -82,7 +84,10 @@ TEST(SingleInstance, ALaterProcessHandsItsStartToTheFirst) {
   auto log = LogFile::open(dir / "client.log");
   ASSERT_TRUE(log);
   auto second = spawn_process(
-      {kChild, fresh.child_args() + std::vector<std::string>{"-Dvexmoor.home=elsewhere", "ünï code"}, dir.path(), {}},
+      {kChild,
+       fresh.child_args() + std::vector<std::string>{"-Dvexmoor.home=elsewhere", "ünï code"},
+       dir.path(),
+       {}},
       *log);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(wait_for_exit(*second), 0);
@@ -99,9 +104,11 @@ TEST(SingleInstance, AnotherProcessHoldsTheGuardUntilItEnds) {
   Scratch dir;
   auto log = LogFile::open(dir / "client.log");
   ASSERT_TRUE(log);
-  auto holder = spawn_process(
-      {kChild, fresh.child_args(), dir.path(), {{"VEXMOOR_CHILD_RELEASE", files::utf8_of(dir / "release")}}},
-      *log);
+  auto holder = spawn_process({kChild,
+                               fresh.child_args(),
+                               dir.path(),
+                               {{"VEXMOOR_CHILD_RELEASE", files::utf8_of(dir / "release")}}},
+                              *log);
   ASSERT_TRUE(holder) << holder.error();
   ASSERT_TRUE(wait_for_text(dir / "client.log", "first\n"));
 
@@ -134,8 +141,9 @@ TEST(SingleInstance, AStartOfAnotherSessionOnTheSameHomeSaysWhyItCannotRun) {
   Scratch dir;
   auto log = LogFile::open(dir / "client.log");
   ASSERT_TRUE(log);
-  auto beside =
-      spawn_process({kChild, fresh.child_args(fresh.place.name + ".other", other_session.path()), dir.path(), {}}, *log);
+  auto beside = spawn_process(
+      {kChild, fresh.child_args(fresh.place.name + ".other", other_session.path()), dir.path(), {}},
+      *log);
   ASSERT_TRUE(beside) << beside.error();
   EXPECT_EQ(wait_for_exit(*beside), 4);
   EXPECT_EQ(test::read_file(dir / "client.log"), "refused: " + std::string(kHomeInUse) + "\n");
@@ -154,7 +162,8 @@ TEST(SingleInstance, TheGuardIsFreeOnceItGoes) {
 // A start by another user of the computer, given this user's session folder and home:
 // it can hold neither, and this user's launchers go on as if it were not there.
 TEST(SingleInstance, AnotherUserCannotHoldTheGuard) {
-  if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+  if (!std::filesystem::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "setpriv (util-linux) is not installed";
   FreshPlace fresh;
   Scratch dir;
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
@@ -165,8 +174,8 @@ TEST(SingleInstance, AnotherUserCannotHoldTheGuard) {
     auto log = LogFile::open(dir / log_name);
     EXPECT_TRUE(log);
     auto child = spawn_process({"/usr/bin/setpriv",
-                                std::vector<std::string>{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                                         files::utf8_of(kChild)} +
+                                std::vector<std::string>{"--reuid=65534", "--regid=65534",
+                                                         "--clear-groups", files::utf8_of(kChild)} +
                                     fresh.child_args(),
                                 dir.path(),
                                 {{"VEXMOOR_CHILD_RELEASE", files::utf8_of(dir / "release")}}},
@@ -176,7 +185,8 @@ TEST(SingleInstance, AnotherUserCannotHoldTheGuard) {
   };
   const auto before = as_nobody("before.log");
   if (before == 126 || before == 127)
-    GTEST_SKIP() << "nobody cannot run " << files::utf8_of(kChild) << ": " << test::read_file(dir / "before.log");
+    GTEST_SKIP() << "nobody cannot run " << files::utf8_of(kChild) << ": "
+                 << test::read_file(dir / "before.log");
   EXPECT_EQ(before, 3) << test::read_file(dir / "before.log");
   EXPECT_EQ(test::read_file(dir / "before.log"), "unguarded\n");
 

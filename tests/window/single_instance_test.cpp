@@ -3,14 +3,13 @@
 
 #include "platform/single_instance.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <atomic>
 #include <cerrno>
@@ -71,12 +70,14 @@ int bound_socket(const fs::path& path) {
 TEST(InstanceGuard, ALaterStartHandsItsArgumentsToTheFirst) {
   Places p;
   std::promise<Handover> received;
-  auto first = acquire_instance(p.place(), {}, [&](Handover h) { received.set_value(std::move(h)); }, 10s);
+  auto first = acquire_instance(
+      p.place(), {}, [&](Handover h) { received.set_value(std::move(h)); }, 10s);
   ASSERT_TRUE(first.guard);
   EXPECT_FALSE(first.handed_over);
   EXPECT_TRUE(first.refusal.empty());
 
-  auto second = acquire_instance(p.place(), {{"-Dvexmoor.home=/elsewhere", "ünïcode"}, "/some/folder"}, nullptr, 10s);
+  auto second = acquire_instance(
+      p.place(), {{"-Dvexmoor.home=/elsewhere", "ünïcode"}, "/some/folder"}, nullptr, 10s);
   EXPECT_TRUE(second.handed_over);
   EXPECT_FALSE(second.guard);
   auto got = received.get_future();
@@ -90,7 +91,8 @@ TEST(InstanceGuard, EveryLaterStartOfTheSessionIsHandedOverWhateverItsHome) {
   Places p;
   Scratch other_home;
   std::atomic<int> handovers{0};
-  auto first = acquire_instance(p.place(), {}, [&](Handover) { ++handovers; }, 10s);
+  auto first = acquire_instance(
+      p.place(), {}, [&](Handover) { ++handovers; }, 10s);
   ASSERT_TRUE(first.guard);
   for (const fs::path& home : {p.home, other_home.path(), fs::path()})
     EXPECT_TRUE(acquire_instance({kName, p.session, home}, {}, nullptr, 10s).handed_over) << home;
@@ -180,7 +182,8 @@ TEST(InstanceGuard, AHomeHeldFromAnotherSessionRefusesTheStart) {
   EXPECT_FALSE(beside.handed_over);
   // The refused start let go of its own session at once.
   Scratch other_home;
-  auto elsewhere = acquire_instance({kName, other_session.path(), other_home.path()}, {}, nullptr, 10s);
+  auto elsewhere =
+      acquire_instance({kName, other_session.path(), other_home.path()}, {}, nullptr, 10s);
   EXPECT_TRUE(elsewhere.guard);
   EXPECT_TRUE(elsewhere.refusal.empty());
   // And with no session guard at all, the home still holds.
@@ -241,8 +244,8 @@ TEST(SessionFolder, TheRuntimeFolderOnlyWhenItIsThisUsersAlone) {
   };
   const std::vector<Case> cases = {
       {"this user's, 0700", folder("rt", fs::perms::owner_all), true},
-      {"readable by others, writable by none", folder("rt", fs::perms::owner_all | fs::perms::others_read |
-                                                                  fs::perms::others_exec), true},
+      {"readable by others, writable by none",
+       folder("rt", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec), true},
       {"group may write", folder("rt", fs::perms::owner_all | fs::perms::group_write), false},
       {"others may write", folder("rt", fs::perms::all), false},
       {"not set", [](const fs::path&) { return std::nullopt; }, false},
@@ -257,10 +260,12 @@ TEST(SessionFolder, TheRuntimeFolderOnlyWhenItIsThisUsersAlone) {
          return (root / "link").string();
        },
        false},
-      {"a file", [](const fs::path& root) -> std::optional<std::string> {
+      {"a file",
+       [](const fs::path& root) -> std::optional<std::string> {
          test::write_file(root / "file", "");
          return (root / "file").string();
-       }, false},
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,7 +24,7 @@ UniqueFd open_folder(const std::filesystem::path& path) {
 }
 
 bool ours_alone(int folder) {
-  struct stat st{};
+  struct stat st {};
   return ::fstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
          (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -35,19 +35,22 @@ Status make_private_folder(const std::filesystem::path& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
     return fail("Couldn't make the folder " + path.string() + ": " + std::strerror(errno) + ".");
   UniqueFd folder = open_folder(path);
-  struct stat st{};
+  struct stat st {};
   if (!folder || ::fstat(folder.get(), &st) != 0)
     return fail("Couldn't open the folder " + path.string() + ": " + std::strerror(errno) + ".");
-  if (st.st_uid != ::geteuid()) return fail("The folder " + path.string() + " belongs to another user.");
+  if (st.st_uid != ::geteuid())
+    return fail("The folder " + path.string() + " belongs to another user.");
   if ((st.st_mode & 07777) != 0700 && ::fchmod(folder.get(), 0700) != 0)
-    return fail("Couldn't keep the folder " + path.string() + " to its owner: " + std::strerror(errno) + ".");
+    return fail("Couldn't keep the folder " + path.string() +
+                " to its owner: " + std::strerror(errno) + ".");
   return ok();
 }
 
 UniqueFd open_lock_file(int folder, const std::string& name) {
   UniqueFd fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  struct stat st{};
-  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    return {};
   return fd;
 }
 

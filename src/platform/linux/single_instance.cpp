@@ -102,20 +102,23 @@ bool hand_over(int folder, const std::filesystem::path& folder_path, const std::
   if (!peer_is_same_user(fd.get())) return false;
   Json message = {{"args", mine.args}, {"cwd", mine.cwd}};
   std::string reply;
-  const Read answer =
-      write_all(fd.get(), compact(message) + "\n") ? read_line(fd.get(), reply, deadline) : Read::hung_up;
+  const Read answer = write_all(fd.get(), compact(message) + "\n")
+                          ? read_line(fd.get(), reply, deadline)
+                          : Read::hung_up;
   return answer != Read::hung_up;
 }
 
 // Called with the session's lock held: a socket file still there is a crashed
 // launcher's, and nobody else may bind here meanwhile.
-UniqueFd listen_on(int folder, const std::filesystem::path& folder_path, const std::string& socket_name) {
+UniqueFd listen_on(int folder, const std::filesystem::path& folder_path,
+                   const std::string& socket_name) {
   sockaddr_un addr;
   const socklen_t len = socket_address(folder, folder_path, socket_name, addr);
   if (len == 0) return {};
   ::unlinkat(folder, socket_name.c_str(), 0);
   UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd || bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd.get(), 8) != 0)
+  if (!fd || bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+      listen(fd.get(), 8) != 0)
     return {};
   return fd;
 }
@@ -170,7 +173,8 @@ GuardOutcome acquire_instance(const InstancePlace& place, const Handover& mine,
     }
     // Two starts at once: the loser may find the winner not yet listening; a launcher on
     // its way out holds the lock until its last moment. Keep trying for the wait.
-    if (hand_over(folder.get(), place.session, socket_name, mine, deadline)) return {nullptr, true, {}};
+    if (hand_over(folder.get(), place.session, socket_name, mine, deadline))
+      return {nullptr, true, {}};
     if (Clock::now() >= deadline) return {nullptr, false, std::string(kNoAnswer)};
     usleep(kRetryPause);
   }
@@ -208,7 +212,9 @@ GuardOutcome acquire_instance(const InstancePlace& place, const Handover& mine,
 }
 
 InstanceGuard::InstanceGuard(Held held, std::function<void(Handover)> on_handover)
-    : held_(std::move(held)), wake_fd_(eventfd(0, EFD_CLOEXEC)), on_handover_(std::move(on_handover)) {
+    : held_(std::move(held)),
+      wake_fd_(eventfd(0, EFD_CLOEXEC)),
+      on_handover_(std::move(on_handover)) {
   if (held_.listen >= 0 && wake_fd_ >= 0) thread_ = std::thread([this] { serve(); });
 }
 
@@ -238,7 +244,8 @@ void InstanceGuard::serve() {
     UniqueFd fd(accept4(held_.listen, nullptr, nullptr, SOCK_CLOEXEC));
     if (!fd) continue;
     std::string line;
-    if (!peer_is_same_user(fd.get()) || read_line(fd.get(), line, Clock::now() + kReadLimit) != Read::line)
+    if (!peer_is_same_user(fd.get()) ||
+        read_line(fd.get(), line, Clock::now() + kReadLimit) != Read::line)
       continue;
     Json message = Json::parse(line, nullptr, false);
     Handover handover;
