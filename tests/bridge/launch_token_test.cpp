@@ -178,16 +178,29 @@ TEST(BridgeStart, WithEveryFetchSlotBusyNewPeersAreStillAcceptedAndServed) {
                   .starts_with("HTTP/1.1 403 Forbidden\r\n"));
   EXPECT_EQ(b.server.seen().size(), static_cast<size_t>(kMaxTokenFetches));
 
+  // The waiting line is bounded: one past it is told so at once, the others keep their turn.
+  std::vector<testing::RawConnection> waiting;
+  waiting.push_back(std::move(queued));
+  for (size_t i = 1; i < kMaxWaitingFetches; ++i) {
+    waiting.emplace_back(endpoint->port);
+    waiting.back().send(request);
+  }
+  // Each waiting one has been read once a later request is answered: heads are read in turn.
+  EXPECT_TRUE(testing::exchange(endpoint->port, "GET / HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 404"));
+  const std::string turned_away = testing::exchange(endpoint->port, request);
+  EXPECT_TRUE(turned_away.starts_with("HTTP/1.1 502 Bad Gateway\r\n")) << turned_away;
+  EXPECT_TRUE(turned_away.ends_with("{\"error\":\"" + std::string(kBusy) + "\"}")) << turned_away;
+
   b.server.release();
   std::set<std::string> tokens;
-  busy.push_back(std::move(queued));
+  for (auto& c : waiting) busy.push_back(std::move(c));
   for (const auto& c : busy) {
     const std::string answer = c.read_all();
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
     tokens.insert(answer);
   }
   EXPECT_EQ(tokens.size(), busy.size());  // each its own token
-  EXPECT_EQ(b.server.seen().size(), static_cast<size_t>(kMaxTokenFetches) + 1);
+  EXPECT_EQ(b.server.seen().size(), busy.size());
 }
 
 }  // namespace

@@ -199,11 +199,12 @@ TEST(SingleInstance, AnotherUserCannotHoldTheGuard) {
 }
 #endif
 
-// The pipe's security names only this user; proving another user is refused takes a
-// second account, which Wine does not have.
+// The pipe's security names only this user, and a mutex another user made first under our
+// name is passed by; proving either takes a second account, which Wine does not have.
 TEST(SingleInstance, WindowsOnlyAnotherUserCannotOpenThePipe) {
   GTEST_SKIP() << "Needs a Windows machine with a second user account: Wine runs every process "
-                  "as one user, so the pipe's same-user security cannot be tried here.";
+                  "as one user, so the pipe's same-user security and a mutex squatted by another "
+                  "user cannot be tried here.";
 }
 
 }  // namespace
