@@ -3,12 +3,15 @@
 // A serious or critical finding fails, and so does an endless animation left running when
 // the system asks for reduced motion; axe's other findings are listed in the output.
 import assert from "node:assert/strict";
+import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
 import { axeViolations, describeViolations, kBlocking, motionInReducedMotion } from "./axe.mjs";
 import { chromiumMissing } from "./browser.mjs";
 import { demoInChromium, demoServerMissing } from "./demoServer.mjs";
 import { stepNow, totp } from "./totp.mjs";
 
+const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
 const skip = chromiumMissing() ?? demoServerMissing();
 
 describe("accessibility of every screen on the demo server", { skip: skip ?? false }, () => {
@@ -16,7 +19,7 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
 
   test("axe finds nothing serious or critical on any screen or dialog, and nothing loops in reduced motion", async () => {
     const page = await demo.browser.context.newPage();
-    const name = `Aster${Date.now() % 100000}`;
+    const player = `Aster${Date.now() % 100000}`;
     const password = "lantern-hollow-42";
     const blocking = [];
     const others = [];
@@ -35,7 +38,7 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await check("sign-in: choose");
       await page.getByRole("button", { name: "Create an account" }).click();
       await page.getByLabel("Password again").waitFor();
-      await page.getByLabel("Username (3 to 12 letters, numbers, spaces)").fill(name);
+      await page.getByLabel("Username (3 to 12 letters, numbers, spaces)").fill(player);
       await page.getByLabel("Password (at least 8 characters)").fill("short12");
       await page.getByLabel("Password again").fill("short12");
       await page.getByRole("button", { name: "Create account" }).click();
@@ -75,7 +78,7 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await page.getByLabel("Recovery code").waitFor();
       await check("sign-in: recover");
       await page.getByRole("button", { name: "Back" }).click();
-      await page.getByLabel("Username").fill(name);
+      await page.getByLabel("Username").fill(player);
       await page.getByLabel("Password").fill(password);
       await check("sign-in: Vexmoor account");
       await page.getByRole("button", { name: "Sign in", exact: true }).click();
@@ -214,7 +217,7 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await page.locator(".wk-side").waitFor();
       await check("wiki menu, 400 px");
     } catch (e) {
-      await page.screenshot({ path: "test-results/accessibility-failed.png" });
+      await page.screenshot({ path: join(kShots, "accessibility-failed.png") });
       throw e;
     } finally {
       if (blocking.length > 0) console.log(`# axe, serious and critical:\n${blocking.map((l) => `#   ${l}`).join("\n")}`);
