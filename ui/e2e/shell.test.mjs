@@ -283,7 +283,10 @@ describe("page in the browser host", { skip: skip ?? false }, () => {
       assert.ok(nav && main && nav.y >= main.y + main.height - 1, "navigation below the main area");
       const heights = await t.page.locator(".navbtn").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().height));
       assert.ok(heights.every((h) => h >= 40), `items at least 40 px high: ${heights}`);
-      assert.equal(await t.page.locator(".navlabel").first().isVisible(), false);
+      // The words are out of sight, yet still name the icon buttons.
+      const label = await t.page.locator(".navlabel").first().boundingBox();
+      assert.ok(label && label.width <= 1 && label.height <= 1, `label out of sight: ${JSON.stringify(label)}`);
+      assert.equal(await t.page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: "Home", exact: true }).count(), 1);
       await t.page.waitForFunction(() => [...document.images].every((i) => i.complete));
       await t.page.screenshot({ path: join(kShots, "home-400x800.png") });
       await t.page.evaluate(() => localStorage.removeItem("vexmoor.session"));
