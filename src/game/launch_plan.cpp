@@ -17,6 +17,16 @@ bool is_token_launch(const LaunchInputs& in) {
   return in.token && !blank(*in.token);
 }
 
+std::vector<std::string> secret_arguments(const LaunchInputs& in) {
+  std::vector<std::string> args;
+  if (is_token_launch(in)) args.push_back("-Dvexmoor.launchtoken=" + *in.token);
+  if (in.trust_store) {
+    args.push_back("-Djavax.net.ssl.trustStore=" + *in.trust_store);
+    args.push_back("-Djavax.net.ssl.trustStorePassword=" + in.trust_store_password);
+  }
+  return args;
+}
+
 std::vector<std::string> java_arguments(const LaunchInputs& in) {
   const bool token_launch = is_token_launch(in);
   std::vector<std::string> args = {
@@ -24,8 +34,8 @@ std::vector<std::string> java_arguments(const LaunchInputs& in) {
       "-Xss2m",
       "-Djna.nosys=true",
   };
+  if (in.argument_file) args.push_back("@" + *in.argument_file);
   if (token_launch) {
-    args.push_back("-Dvexmoor.launchtoken=" + *in.token);
     if (!blank(in.display_name)) args.push_back("-Dvexmoor.displayname=" + in.display_name);
     if (in.account_vars) args.push_back("-Dvexmoor.accountvars=true");
   }
@@ -56,13 +66,6 @@ std::vector<platform::EnvChange> environment_changes(const LaunchInputs& in) {
   if (token_launch && in.bridge_url && in.bridge_secret) {
     env.push_back({"VEXMOOR_LAUNCHER_BRIDGE", *in.bridge_url});
     env.push_back({"VEXMOOR_LAUNCHER_SECRET", *in.bridge_secret});
-  }
-  if (in.trust_store) {
-    std::string options = in.inherited_tool_options.value_or("");
-    if (!options.empty()) options += " ";
-    options += "-Djavax.net.ssl.trustStore=\"" + *in.trust_store + "\"";
-    options += " -Djavax.net.ssl.trustStorePassword=" + in.trust_store_password;
-    env.push_back({"JAVA_TOOL_OPTIONS", options});
   }
   return env;
 }

@@ -2,6 +2,7 @@
 
 #include "base/utf8_path.hpp"
 #include "bridge/launch_token.hpp"
+#include "game/argument_file.hpp"
 #include "game/launch_plan.hpp"
 #include "game/watcher.hpp"
 #include "installer/client_progress.hpp"
@@ -83,21 +84,28 @@ Status run_play(Task& task, const Services& services, const PlayRequest& request
   std::error_code ec;
   if (!std::filesystem::is_regular_file(jar, ec)) return fail(std::string(kNotInstalled));
 
-  auto log = platform::LogFile::open(home / kLogFileName);
+  auto log = open_client_log(home);
   if (!log) return fail(log.error());
 
   in.account_vars = client.config.account_vars;
   in.trust_store = client.config.trust_store;
   in.trust_store_password = client.config.trust_store_password;
-  in.inherited_tool_options = platform::environment_value("JAVA_TOOL_OPTIONS");
   in.jar_path = files::utf8_of(jar);
+  sweep_argument_folder(home);
+  std::shared_ptr<ArgumentFile> secrets;
+  if (auto secret = secret_arguments(in); !secret.empty()) {
+    auto written = ArgumentFile::write(home, secret);
+    if (!written) return fail(written.error());
+    secrets = *written;
+    in.argument_file = files::utf8_of(secrets->path());
+  }
   platform::SpawnRequest spawn{java->path, java_arguments(in), home, environment_changes(in)};
   auto child = platform::spawn_process(spawn, *log);
   if (!child) return fail(std::string(kCouldNotLaunch) + child.error());
 
   // The older game, if any, keeps running; its watcher notices it lost the slot.
   client.work.game.put(*child);
-  return watch_game(client.work.game, client.host, *child);
+  return watch_game(client.work.game, client.host, *child, std::move(secrets));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include "base/json.hpp"
 #include "base/result.hpp"
+#include "game/client_log.hpp"
 #include "game/play_request.hpp"
 #include "game/services.hpp"
 #include "lib/progress.hpp"
 
 namespace vexmoor::game {
 
-inline constexpr std::string_view kLogFileName = "client.log";
 inline constexpr std::string_view kNoJava =
     "No Java runtime found. Install Java 21 (or set vexmoor.java).";
 inline constexpr std::string_view kDamagedOffline =

@@ -11,7 +11,15 @@ bool holds(const std::optional<platform::ChildProcess>& slot, int pid) {
   return slot && slot->pid == pid;
 }
 
-void watch(installer::GameSlot& game, Host& host, const platform::ChildProcess& child) {
+// A game that lost the slot still has its argument file looked after, until it is gone
+// or the game ends.
+void settle_untracked(const platform::ChildProcess& child, std::shared_ptr<ArgumentFile> secrets) {
+  while (secrets && !secrets->settle(child, false) && child.running())
+    std::this_thread::sleep_for(kWatchInterval);
+}
+
+void watch(installer::GameSlot& game, Host& host, const platform::ChildProcess& child,
+           std::shared_ptr<ArgumentFile> secrets) {
   for (;;) {
     std::this_thread::sleep_for(kWatchInterval);
     int code = 0;
@@ -22,12 +30,18 @@ void watch(installer::GameSlot& game, Host& host, const platform::ChildProcess& 
       code = **exited;
       return Seen::exited;
     });
-    if (seen == Seen::running) continue;
+    if (seen == Seen::running) {
+      if (secrets && secrets->settle(child, false)) secrets.reset();
+      continue;
+    }
     if (seen == Seen::replaced) {
+      settle_untracked(child, std::move(secrets));
       // Nobody reports this one any more, but it must not stay behind as a zombie.
       child.reap_in_background();
       return;
     }
+    // Gone before anyone learns that the game ended.
+    secrets.reset();
     events_to(host)("client-exit", code);
     raise_quietly(host);
     game.with([&](std::optional<platform::ChildProcess>& slot) {
@@ -39,9 +53,12 @@ void watch(installer::GameSlot& game, Host& host, const platform::ChildProcess& 
 
 }  // namespace
 
-Status watch_game(installer::GameSlot& slot, Host& host, platform::ChildProcess child) {
+Status watch_game(installer::GameSlot& slot, Host& host, platform::ChildProcess child,
+                  std::shared_ptr<ArgumentFile> secrets) {
   try {
-    std::thread([&slot, &host, child] { watch(slot, host, child); }).detach();
+    std::thread([&slot, &host, child, secrets = std::move(secrets)]() mutable {
+      watch(slot, host, child, std::move(secrets));
+    }).detach();
   } catch (const std::exception& e) {
     return fail(e.what());
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,17 @@ namespace vexmoor::platform {
 // Closed when the last copy goes away (after the child has its own handles).
 class LogFile {
  public:
-  // Creates or empties the file; the failure is the system's sentence.
-  static Result<LogFile> open(const std::filesystem::path& path);
+  enum class Start {
+    empty,  // created or emptied
+    // Created or kept; every write of anyone holding it lands at its end, so a child
+    // still writing to it from an earlier start loses nothing and overwrites nothing.
+    append,
+  };
+  // The file is the user's alone; the failure is the system's sentence.
+  static Result<LogFile> open(const std::filesystem::path& path, Start start = Start::empty);
   FileHandle handle() const { return handle_ ? handle_->native : kNoFile; }
+  // Writes all of `text` (at the end, for an appending file).
+  Status write(std::string_view text) const;
 
  private:
   struct Handle {
@@ -62,11 +71,26 @@ struct ChildProcess {
   // Reaps the child on a thread of its own once it ends, for a child nobody watches
   // any more, so it does not linger as a zombie.
   void reap_in_background() const;
+  // Whether the running child has a library of that file name loaded. False when it
+  // has not, has ended, or the system cannot tell.
+  bool loaded_library(std::string_view file_name) const;
 
  private:
   struct State;
   std::shared_ptr<State> state_;
 };
+
+// The library a Java virtual machine lives in: the Java launcher loads it only after it
+// has read its argument files.
+#if defined(_WIN32)
+inline constexpr std::string_view kJavaVmLibrary = "jvm.dll";
+#else
+inline constexpr std::string_view kJavaVmLibrary = "libjvm.so";
+#endif
+
+// UTF-8 text as bytes a program reads as its arguments: unchanged here; on Windows in
+// the ANSI code page, which Java reads its command line and argument files in.
+std::string argument_file_bytes(std::string_view utf8);
 
 // Starts the program with standard input from the null device and standard output
 // and error into `log`. The failure is the system's sentence.

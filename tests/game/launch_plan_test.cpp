@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/argument_file.hpp"
+
 namespace vexmoor::game {
 namespace {
 
@@ -21,6 +23,7 @@ LaunchInputs token_launch() {
   in.bridge_url = "http://127.0.0.1:4000";
   in.bridge_secret = "s3cret";
   in.jar_path = "/home/p/.vexmoor/orvel-client.jar";
+  in.argument_file = "/home/p/.vexmoor/game-args/7-0.args";
   return in;
 }
 
@@ -37,48 +40,62 @@ TEST(LaunchPlan, CommandLineForEachKindOfLaunch) {
     Args expected;
   };
   const std::string jar = token_launch().jar_path;
+  const std::string file = "@" + *token_launch().argument_file;
+  const auto no_file = [](LaunchInputs& in) { in.argument_file.reset(); };
   const std::vector<Case> cases = {
       {"token launch",
        [](LaunchInputs&) {},
-       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
-        "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd",
-        "-Dvexmoor.memory=2048", "-jar", jar}},
+       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", file, "-Dvexmoor.displayname=Ann Vale",
+        "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
+        jar}},
       {"password login",
-       [](LaunchInputs& in) { in.token.reset(); },
+       [&](LaunchInputs& in) {
+         in.token.reset();
+         no_file(in);
+       },
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048",
         "-jar", jar}},
+      {"password login with a trust store keeps the file",
+       [](LaunchInputs& in) {
+         in.token.reset();
+         in.trust_store = "/t.jks";
+       },
+       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", file, "-Dvexmoor.graphics=hd",
+        "-Dvexmoor.memory=2048", "-jar", jar}},
       {"blank token starts like a password login",
-       [](LaunchInputs& in) { in.token = " \t "; },
+       [&](LaunchInputs& in) {
+         in.token = " \t ";
+         no_file(in);
+       },
        {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048",
         "-jar", jar}},
       {"blank display name",
        [](LaunchInputs& in) { in.display_name = "  "; },
-       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
-        "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
-        jar}},
+       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", file, "-Dvexmoor.accountvars=true",
+        "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar", jar}},
       {"account variables off",
        [](LaunchInputs& in) { in.account_vars = false; },
-       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
-        "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
-        jar}},
+       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", file, "-Dvexmoor.displayname=Ann Vale",
+        "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar", jar}},
       {"look 634, more memory, other graphics",
-       [](LaunchInputs& in) {
+       [&](LaunchInputs& in) {
          in.token.reset();
+         no_file(in);
          in.look = "634";
          in.memory_mb = 6144;
          in.graphics = "classic";
        },
        {"-Xmx6144m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.graphics=classic",
         "-Dvexmoor.memory=6144", "-Dvexmoor.look=634", "-jar", jar}},
-      {"token and name passed unchanged",
+      {"name passed unchanged",
        [](LaunchInputs& in) {
          in.token = " t k ";
          in.display_name = " Émile ";
          in.look = "6340";
        },
-       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken= t k ",
-        "-Dvexmoor.displayname= Émile ", "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd",
-        "-Dvexmoor.memory=2048", "-jar", jar}},
+       {"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", file, "-Dvexmoor.displayname= Émile ",
+        "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
+        jar}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,37 +159,65 @@ TEST(LaunchPlan, EnvironmentForEachKindOfLaunch) {
   }
 }
 
-TEST(LaunchPlan, TrustStoreJoinsTheInheritedToolOptions) {
+TEST(LaunchPlan, SecretArgumentsGoToTheFileOnly) {
   struct Case {
     const char* name;
-    std::optional<std::string> trust_store;
-    std::optional<std::string> inherited;
-    std::optional<std::string> expected;  // nothing: the variable is left as inherited
+    std::function<void(LaunchInputs&)> change;
+    Args expected;
   };
   const std::vector<Case> cases = {
-      {"no trust store", std::nullopt, "-Xshare:off", std::nullopt},
-      {"trust store alone", "/etc/vx store.jks", std::nullopt,
-       "-Djavax.net.ssl.trustStore=\"/etc/vx store.jks\" -Djavax.net.ssl.trustStorePassword=pw"},
-      {"inherited empty value", "/t.jks", "",
-       "-Djavax.net.ssl.trustStore=\"/t.jks\" -Djavax.net.ssl.trustStorePassword=pw"},
-      {"inherited option kept first", "/t.jks", "-Xshare:off",
-       "-Xshare:off -Djavax.net.ssl.trustStore=\"/t.jks\" -Djavax.net.ssl.trustStorePassword=pw"},
+      {"token launch", [](LaunchInputs&) {}, {"-Dvexmoor.launchtoken=tok-1"}},
+      {"token passed unchanged",
+       [](LaunchInputs& in) { in.token = " t k "; },
+       {"-Dvexmoor.launchtoken= t k "}},
+      {"password login", [](LaunchInputs& in) { in.token.reset(); }, {}},
+      {"blank token", [](LaunchInputs& in) { in.token = " "; }, {}},
+      {"trust store with a token",
+       [](LaunchInputs& in) {
+         in.trust_store = "/etc/vx store/trüst.jks";
+         in.trust_store_password = "pa ss\"word";
+       },
+       {"-Dvexmoor.launchtoken=tok-1", "-Djavax.net.ssl.trustStore=/etc/vx store/trüst.jks",
+        "-Djavax.net.ssl.trustStorePassword=pa ss\"word"}},
+      {"trust store without a token, empty password",
+       [](LaunchInputs& in) {
+         in.token.reset();
+         in.trust_store = "/t.jks";
+       },
+       {"-Djavax.net.ssl.trustStore=/t.jks", "-Djavax.net.ssl.trustStorePassword="}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LaunchInputs in = token_launch();
-    in.trust_store = c.trust_store;
-    in.trust_store_password = "pw";
-    in.inherited_tool_options = c.inherited;
-    auto env = environment_changes(in);
-    auto last = env.back();
-    if (c.expected) {
-      EXPECT_EQ(last.name, "JAVA_TOOL_OPTIONS");
-      EXPECT_EQ(last.value, c.expected);
-    } else {
-      for (const auto& change : env) EXPECT_NE(change.name, "JAVA_TOOL_OPTIONS");
-    }
+    c.change(in);
+    EXPECT_EQ(secret_arguments(in), c.expected);
+    // Neither the command line nor the tool options carry them.
+    for (const auto& arg : java_arguments(in))
+      for (const auto& secret : c.expected) EXPECT_EQ(arg.find(secret), std::string::npos) << arg;
+    for (const auto& change : environment_changes(in)) EXPECT_NE(change.name, "JAVA_TOOL_OPTIONS");
   }
+}
+
+TEST(JavaArgumentFile, EveryArgumentIsQuotedSoTheReaderGivesItBack) {
+  struct Case {
+    const char* name;
+    std::string arg;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "-Dvexmoor.launchtoken=aZ09-_", R"("-Dvexmoor.launchtoken=aZ09-_")"},
+      {"empty", "", R"("")"},
+      {"spaces and non-ASCII", "C:\\Users\\Zoë Łódź\\t.jks", R"("C:\\Users\\Zoë Łódź\\t.jks")"},
+      {"quotes of both kinds", "say \"hi\" it's", R"("say \"hi\" it's")"},
+      {"what the reader would take as an escape or a break", "a\tb\nc\rd\fe",
+       R"("a\tb\nc\rd\fe")"},
+      {"comment and file marks", "#x @y", R"("#x @y")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(java_argfile_quote(c.arg), c.quoted);
+  }
+  EXPECT_EQ(java_argfile_text({"a b", "c"}), "\"a b\"\n\"c\"\n");
 }
 
 }  // namespace

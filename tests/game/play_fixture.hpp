@@ -18,10 +18,17 @@
 
 namespace vexmoor::testing {
 
-// Records its arguments and the launch variables, prints a line, and exits with the
-// code in "test-exit-code" (after "test-sleep" seconds) of its working folder.
+// Records its arguments, the argument file it was given with the permissions of the file
+// and its folder, and the launch variables, prints a line, and exits with the code in
+// "test-exit-code" (after "test-sleep" seconds) of its working folder.
 inline constexpr std::string_view kJavaStandIn = R"SH(#!/bin/sh
 for a in "$@"; do printf '%s\n' "$a"; done > java-args
+for a in "$@"; do
+  case "$a" in @*)
+    cat "${a#@}" > java-argfile
+    stat -c %a "${a#@}" "$(dirname "${a#@}")" > java-argfile-modes;;
+  esac
+done
 env | grep -E '^(VX_|VEXMOOR_LAUNCHER_|JAVA_TOOL_OPTIONS=)' | sort > java-env
 echo "stand-in game started"
 echo "stand-in error line" >&2

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8_path.hpp"
 #include "bridge/launch_token.hpp"
 #include "game/play_fixture.hpp"
 #include "installer/installed_state.hpp"
@@ -34,6 +35,27 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// The log's lines after the separator line that starts each game.
+std::string after_separators(const std::string& log) {
+  std::string out;
+  for (const auto& line : lines(log))
+    if (!line.starts_with("=== Game started ")) out += line + "\n";
+  return out;
+}
+
+size_t separators(const std::string& log) {
+  size_t n = 0;
+  for (const auto& line : lines(log)) n += line.starts_with("=== Game started ");
+  return n;
+}
+
+// No argument file left in the home (no folder for them counts too).
+bool argument_folder_empty(const std::filesystem::path& home) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(home / "game-args", ec)) return true;
+  return std::filesystem::is_empty(home / "game-args", ec);
+}
+
 // Sets an environment variable of this test process for one test.
 struct ScopedEnv : platform::test::ScopedEnv {
   ScopedEnv(std::string name, const char* value)
@@ -56,11 +78,20 @@ TEST(Play, TokenLaunchInstallsStartsWatchesAndReportsTheExit) {
   EXPECT_EQ(f.server.token_bodies(), std::vector<std::string>{R"({"device_trust":"dt-1"})"});
 
   const std::string jar = (f.home() / "orvel-client.jar").string();
-  EXPECT_EQ(lines(f.t->home.read("java-args")),
-            (std::vector<std::string>{
-                "-Xmx2048m", "-Xss2m", "-Djna.nosys=true", "-Dvexmoor.launchtoken=tok-1",
-                "-Dvexmoor.displayname=Ann Vale", "-Dvexmoor.accountvars=true",
-                "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar", jar}));
+  const auto args = lines(f.t->home.read("java-args"));
+  ASSERT_EQ(args.size(), 10u);
+  // The token travels in the argument file, never on the command line.
+  const std::string folder = "@" + files::utf8_of(f.home() / "game-args") + std::string(1, std::filesystem::path::preferred_separator);
+  EXPECT_TRUE(args[3].starts_with(folder) && args[3].ends_with(".args")) << args[3];
+  EXPECT_EQ(args, (std::vector<std::string>{"-Xmx2048m", "-Xss2m", "-Djna.nosys=true", args[3],
+                                            "-Dvexmoor.displayname=Ann Vale",
+                                            "-Dvexmoor.accountvars=true", "-Dvexmoor.graphics=hd",
+                                            "-Dvexmoor.memory=2048", "-jar", jar}));
+  EXPECT_EQ(f.t->home.read("java-argfile"), "\"-Dvexmoor.launchtoken=tok-1\"\n");
+#if !defined(_WIN32)
+  EXPECT_EQ(f.t->home.read("java-argfile-modes"), "600\n700\n");
+#endif
+  EXPECT_TRUE(argument_folder_empty(f.home())) << "gone once the game ended";
   auto endpoint = f.bridge->endpoint();
   ASSERT_TRUE(endpoint);
   EXPECT_EQ(
@@ -69,7 +100,10 @@ TEST(Play, TokenLaunchInstallsStartsWatchesAndReportsTheExit) {
           "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
           "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret, "VX_ACCESS_TOKEN=", "VX_CHARACTER_ID=-7",
           "VX_DISPLAY_NAME=Ann Vale", "VX_REFRESH_TOKEN=", "VX_SESSION_ID=tok-1"}));
-  EXPECT_EQ(f.t->home.read("client.log"), "stand-in game started\nstand-in error line\n");
+  const std::string log = f.t->home.read("client.log");
+  EXPECT_EQ(separators(log), 1u) << log;
+  EXPECT_TRUE(log.starts_with("=== Game started ")) << log;
+  EXPECT_EQ(after_separators(log), "stand-in game started\nstand-in error line\n");
   EXPECT_EQ(f.bridge->context().device_trust, "dt-1");
   EXPECT_EQ(installer::read_installed_state(f.home()).version, "1.0.0");
   EXPECT_FALSE(f.work.busy.held());
@@ -89,6 +123,7 @@ TEST(Play, PasswordLoginAsksForNoTokenAndStartsNoBridge) {
                                       "-Dvexmoor.graphics=hd", "-Dvexmoor.memory=2048", "-jar",
                                       (f.home() / "orvel-client.jar").string()}));
   EXPECT_EQ(f.t->home.read("java-env"), "");
+  EXPECT_FALSE(std::filesystem::exists(f.home() / "java-argfile")) << "no secret, no file";
   EXPECT_EQ(f.exits(), std::vector<Json>{0});
 }
 
@@ -119,20 +154,24 @@ TEST(Play, SettingsAccountVariablesAndTrustStoreShapeTheLaunch) {
   ASSERT_TRUE(f.play({{"displayName", "  "}}));
   ASSERT_TRUE(f.wait_for_exit_event());
   EXPECT_EQ(f.server.token_bodies(), std::vector<std::string>{"{}"});
-  EXPECT_EQ(lines(f.t->home.read("java-args")),
-            (std::vector<std::string>{"-Xmx4096m", "-Xss2m", "-Djna.nosys=true",
-                                      "-Dvexmoor.launchtoken=tok-1", "-Dvexmoor.graphics=classic",
-                                      "-Dvexmoor.memory=4096", "-Dvexmoor.look=634", "-jar",
-                                      (f.home() / "orvel-client.jar").string()}));
+  const auto args = lines(f.t->home.read("java-args"));
+  ASSERT_EQ(args.size(), 9u);
+  EXPECT_EQ(args, (std::vector<std::string>{"-Xmx4096m", "-Xss2m", "-Djna.nosys=true", args[3],
+                                            "-Dvexmoor.graphics=classic", "-Dvexmoor.memory=4096",
+                                            "-Dvexmoor.look=634", "-jar",
+                                            (f.home() / "orvel-client.jar").string()}));
+  // The password reaches neither the tool options (Java prints those into the log) nor the
+  // command line.
+  EXPECT_EQ(f.t->home.read("java-argfile"),
+            "\"-Dvexmoor.launchtoken=tok-1\"\n\"-Djavax.net.ssl.trustStore=/etc/vexmoor/trust.jks\"\n"
+            "\"-Djavax.net.ssl.trustStorePassword=pw\"\n");
   auto endpoint = f.bridge->endpoint();
   ASSERT_TRUE(endpoint);
-  EXPECT_EQ(
-      lines(f.t->home.read("java-env")),
-      (std::vector<std::string>{
-          "JAVA_TOOL_OPTIONS=-Dinherited=1 -Djavax.net.ssl.trustStore=\"/etc/vexmoor/trust.jks\" "
-          "-Djavax.net.ssl.trustStorePassword=pw",
-          "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
-          "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret}));
+  EXPECT_EQ(lines(f.t->home.read("java-env")),
+            (std::vector<std::string>{
+                "JAVA_TOOL_OPTIONS=-Dinherited=1",
+                "VEXMOOR_LAUNCHER_BRIDGE=http://127.0.0.1:" + std::to_string(endpoint->port),
+                "VEXMOOR_LAUNCHER_SECRET=" + endpoint->secret}));
 }
 
 TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
@@ -155,6 +194,14 @@ TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
        [](PlayFixture& f) { f.server.token_answer(200, R"({"token":12})"); },
        std::string(bridge::kNoLaunchToken),
        {"manifest", "verify", "token", "error"}},
+      {"argument folder cannot be made",
+       [](PlayFixture& f) { f.t->home.write("game-args", "in the way"); },
+#if defined(_WIN32)
+       platform::win::system_message(ERROR_DIRECTORY),
+#else
+       "Not a directory",
+#endif
+       {"manifest", "verify", "token", "launch", "error"}},
       {"log file cannot be opened",
        [](PlayFixture& f) { std::filesystem::create_directory(f.home() / "client.log"); },
 #if defined(_WIN32)
@@ -187,6 +234,7 @@ TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
     EXPECT_EQ(f.phases(), c.phases);
     EXPECT_FALSE(f.work.busy.held());
     EXPECT_FALSE(f.work.game.get());
+    EXPECT_TRUE(argument_folder_empty(f.home())) << "a start that failed leaves no file";
   }
 }
 
@@ -246,6 +294,13 @@ TEST(Play, SecondPlayWhileTheGameRunsTracksOnlyTheNewerGame) {
   EXPECT_EQ(f.exits(), std::vector<Json>{5});
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   EXPECT_EQ(f.exits().size(), 1u);
+  // Both games' lines are in the log, each after its own separator; the older one's
+  // argument file went with it although nobody reports its end.
+  const std::string log = f.t->home.read("client.log");
+  EXPECT_EQ(separators(log), 2u) << log;
+  EXPECT_EQ(after_separators(log),
+            "stand-in game started\nstand-in error line\nstand-in game started\nstand-in error line\n");
+  EXPECT_TRUE(f.wait_until([&] { return argument_folder_empty(f.home()); }));
 }
 
 TEST(Play, RefusedWhileBusyWithoutAnyEvent) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -32,14 +33,25 @@ LogFile::Handle::~Handle() {
   if (native >= 0) ::close(native);
 }
 
-Result<LogFile> LogFile::open(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+Result<LogFile> LogFile::open(const std::filesystem::path& path, Start start) {
+  const int how = start == Start::append ? O_APPEND : O_TRUNC;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0600);
   if (fd < 0) return fail(system_error(errno));
   // The game's log is the user's alone, also when an older launcher left it readable.
   (void)::fchmod(fd, 0600);
   LogFile log;
   log.handle_ = std::shared_ptr<Handle>(new Handle{fd});
   return log;
+}
+
+Status LogFile::write(std::string_view text) const {
+  while (!text.empty()) {
+    const ssize_t n = ::write(handle(), text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(system_error(n < 0 ? errno : EIO));
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return ok();
 }
 
 struct ChildProcess::State {
@@ -93,6 +105,20 @@ void ChildProcess::reap_in_background() const {
     std::lock_guard lock(state_->mutex);
     state_->reaper = false;
   }
+}
+
+bool ChildProcess::loaded_library(std::string_view file_name) const {
+  if (!state_ || pid <= 0) return false;
+  // Each mapping's line ends in the mapped file's path; a library is mapped several times.
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const std::string suffix = "/" + std::string(file_name);
+  for (std::string line; std::getline(maps, line);)
+    if (line.ends_with(suffix)) return true;
+  return false;
+}
+
+std::string argument_file_bytes(std::string_view utf8) {
+  return std::string(utf8);
 }
 
 Result<ChildProcess> spawn_process(const SpawnRequest& request, const LogFile& log) {

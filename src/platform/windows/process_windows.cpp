@@ -7,6 +7,8 @@
 #include "platform/command_line.hpp"
 #include "platform/process.hpp"
 #include "platform/windows/win_text.hpp"
+// After windows.h (through win_text.hpp), which it needs.
+#include <tlhelp32.h>
 
 namespace vexmoor::platform {
 namespace {
@@ -78,15 +80,30 @@ LogFile::Handle::~Handle() {
   if (native) ::CloseHandle(native);
 }
 
-Result<LogFile> LogFile::open(const std::filesystem::path& path) {
+Result<LogFile> LogFile::open(const std::filesystem::path& path, Start start) {
+  // Append access alone (no FILE_WRITE_DATA) makes the system put every write at the
+  // end, for the child's inherited copy too; another game holding the file shares it.
+  const bool append = start == Start::append;
+  const DWORD access = append ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_WRITE;
   // Not inheritable: the start hands the child a copy of its own.
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE,
+  HANDLE h = ::CreateFileW(path.c_str(), access,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(win::last_error_message());
   LogFile log;
   log.handle_ = std::shared_ptr<Handle>(new Handle{h});
   return log;
+}
+
+Status LogFile::write(std::string_view text) const {
+  while (!text.empty()) {
+    DWORD written = 0;
+    if (!::WriteFile(handle(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+      return fail(win::last_error_message());
+    if (written == 0) return fail(win::system_message(ERROR_WRITE_FAULT));
+    text.remove_prefix(written);
+  }
+  return ok();
 }
 
 struct ChildProcess::State {
@@ -130,6 +147,32 @@ bool ChildProcess::running() const {
 
 // Nothing lingers on Windows: the process object goes with the last copy's handle.
 void ChildProcess::reap_in_background() const {}
+
+bool ChildProcess::loaded_library(std::string_view file_name) const {
+  if (!state_ || pid <= 0 || !running()) return false;
+  UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, static_cast<DWORD>(pid)));
+  if (!snapshot) return false;
+  const std::wstring wanted = win::wide(file_name);
+  MODULEENTRY32W module{};
+  module.dwSize = sizeof module;
+  for (BOOL more = ::Module32FirstW(snapshot.get(), &module); more;
+       more = ::Module32NextW(snapshot.get(), &module))
+    if (::CompareStringOrdinal(module.szModule, -1, wanted.c_str(), -1, TRUE) == CSTR_EQUAL)
+      return true;
+  return false;
+}
+
+std::string argument_file_bytes(std::string_view utf8) {
+  const std::wstring wide = win::wide(utf8);
+  if (wide.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size,
+                          nullptr, nullptr);
+  return out;
+}
 
 Result<ChildProcess> spawn_process(const SpawnRequest& request, const LogFile& log) {
   std::error_code ec;

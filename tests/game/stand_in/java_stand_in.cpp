@@ -12,6 +12,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,13 @@ int main() {
   std::vector<std::string> args;
   for (int i = 1; i < count; ++i) args.push_back(utf8(words[i]));
   write_lines("java-args", args);
+  // The argument file, as Java would read it (in the ANSI code page).
+  for (const auto& arg : args)
+    if (arg.starts_with("@")) {
+      std::ifstream in(std::filesystem::u8path(arg.substr(1)), std::ios::binary);
+      std::ofstream out("java-argfile", std::ios::binary);
+      out << in.rdbuf();
+    }
 
   std::vector<std::string> env;
   wchar_t* block = ::GetEnvironmentStringsW();
