@@ -46,7 +46,8 @@ struct PlayFixture {
   std::unique_ptr<bridge::Bridge> bridge;
   std::string jar_bytes = "a client jar, version one";
 
-  explicit PlayFixture(std::vector<std::string> extra = {}, bool stand_in = true) {
+  explicit PlayFixture(std::vector<std::string> extra = {}, bool stand_in = true,
+                       std::string_view home_label = {}) {
 #if defined(_WIN32)
     // A copy of its own, so that a test may spoil it.
     std::filesystem::copy_file(GAME_JAVA_STAND_IN, tools / "java.exe");
@@ -60,7 +61,7 @@ struct PlayFixture {
                                      "-Dvexmoor.manifest=" + server.manifest_url()};
     if (stand_in) args.push_back("-Dvexmoor.java=" + java);
     args.insert(args.end(), extra.begin(), extra.end());
-    t = std::make_unique<TestApp>(args);
+    t = std::make_unique<TestApp>(args, home_label);
     api = std::make_unique<api::Server>(
         api::Server{app().config.api_base, app().http, app().session});
     bridge = std::make_unique<bridge::Bridge>(*api, app().runtime);
