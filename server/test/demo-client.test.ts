@@ -43,7 +43,64 @@ describe('demo client', () => {
     await new Promise<void>((ok) => bridge.listen(0, '127.0.0.1', ok));
     bridgeUrl = `http://127.0.0.1:${(bridge.address() as AddressInfo).port}`;
   });
+  // A loopback world that takes each launch token it knows once, as the game server does.
+  let world: Server;
+  let worldUrl: string;
+  const unspent = new Set<string>();
+  const redeemed: string[] = [];
+  before(async () => {
+    world = createServer((req, res) => {
+      let body = '';
+      req.on('data', (d) => (body += d));
+      req.on('end', () => {
+        const token = (() => {
+          try {
+            return JSON.parse(body).token as string;
+          } catch {
+            return '';
+          }
+        })();
+        redeemed.push(token);
+        const ok = req.method === 'POST' && req.url === '/game/redeem' && unspent.delete(token);
+        res.writeHead(ok ? 200 : 401, { 'Content-Type': 'application/json' });
+        res.end(ok ? JSON.stringify({ account_id: 100001, display_name: '<col=ff981f>Wrenna</col>' }) : '{"error":"That launch token is not valid any more."}');
+      });
+    });
+    await new Promise<void>((ok) => world.listen(0, '127.0.0.1', ok));
+    worldUrl = `http://127.0.0.1:${(world.address() as AddressInfo).port}/`;
+  });
   after(() => new Promise<void>((ok) => bridge.close(() => ok())));
+  after(() => new Promise<void>((ok) => world.close(() => ok())));
+
+  it('joins the world with its launch token, then again with the fresh one, each spent once', async () => {
+    unspent.add(kToken).add('fresh-token-0123456789abcdef');
+    redeemed.length = 0;
+    const r = await runClient([`-Dvexmoor.launchtoken=${kToken}`], {
+      VEXMOOR_LAUNCHER_BRIDGE: bridgeUrl,
+      VEXMOOR_LAUNCHER_SECRET: kSecret,
+      VEXMOOR_DEMO_WORLD: worldUrl,
+    });
+    assert.equal(r.code, 0, r.out);
+    assert.match(r.out, /^world: joined as Wrenna \(account 100001\)$/m);
+    assert.match(r.out, /^world: joined again as Wrenna \(account 100001\)$/m);
+    assert.deepEqual(redeemed, [kToken, 'fresh-token-0123456789abcdef']);
+    for (const secret of [kToken, 'fresh-token-0123456789abcdef']) assert.ok(!r.out.includes(secret), `printed in full: ${secret}`);
+  });
+
+  it('a spent token is refused by the world, and the client says so and exits 0', async () => {
+    redeemed.length = 0;
+    const r = await runClient([`-Dvexmoor.launchtoken=${kToken}`], { VEXMOOR_DEMO_WORLD: worldUrl });
+    assert.equal(r.code, 0, r.out);
+    assert.match(r.out, /^world: refused \(HTTP 401 That launch token is not valid any more\.\)$/m);
+    assert.deepEqual(redeemed, [kToken]);
+  });
+
+  it('without a world or without a token it joins nowhere', async () => {
+    redeemed.length = 0;
+    assert.match((await runClient([`-Dvexmoor.launchtoken=${kToken}`], {})).out, /^world: none named/m);
+    assert.match((await runClient([], { VEXMOOR_DEMO_WORLD: worldUrl })).out, /^world: no launch token/m);
+    assert.deepEqual(redeemed, []);
+  });
 
   it('prints who it plays for, asks the bridge for a token, and exits 0', async () => {
     const r = await runClient(

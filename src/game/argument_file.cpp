@@ -1,6 +1,8 @@
 #include "game/argument_file.hpp"
 
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
 
 #include "base/files.hpp"
 #include "base/output_file.hpp"
@@ -11,6 +13,28 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kExtension = ".args";
+
+struct Pending {
+  std::weak_ptr<ArgumentFile> file;
+  platform::ChildProcess game;
+};
+
+// Never destroyed: watcher threads may still use it while the process exits.
+struct PendingFiles {
+  std::mutex mutex;
+  std::vector<Pending> files;
+};
+PendingFiles& pending_files() {
+  static PendingFiles* pending = new PendingFiles;
+  return *pending;
+}
+
+void settle_pending_at_exit() {
+  auto& pending = pending_files();
+  std::lock_guard lock(pending.mutex);
+  for (auto& p : pending.files)
+    if (auto file = p.file.lock()) file->settle(p.game, !p.game.running());
+}
 
 // Made the user's alone also when an older launcher or the player opened it wider.
 Status private_folder(const fs::path& folder) {
@@ -94,6 +118,15 @@ bool ArgumentFile::settle(const platform::ChildProcess& game, bool ended, Clock:
   if (removed_) return true;
   if (ended || now >= deadline_ || game.loaded_library(platform::kJavaVmLibrary)) remove();
   return removed_;
+}
+
+void ArgumentFile::belongs_to(const platform::ChildProcess& game) {
+  static std::once_flag at_exit;
+  std::call_once(at_exit, [] { std::atexit(settle_pending_at_exit); });
+  auto& pending = pending_files();
+  std::lock_guard lock(pending.mutex);
+  std::erase_if(pending.files, [](const Pending& p) { return p.file.expired(); });
+  pending.files.push_back({weak_from_this(), game});
 }
 
 void sweep_argument_folder(const fs::path& home) {

@@ -30,7 +30,7 @@ std::string java_argfile_quote(std::string_view arg);
 // The whole file: one quoted argument a line.
 std::string java_argfile_text(const std::vector<std::string>& args);
 
-class ArgumentFile {
+class ArgumentFile : public std::enable_shared_from_this<ArgumentFile> {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -51,6 +51,11 @@ class ArgumentFile {
   // its virtual machine (it reads its argument files before that), once the game has
   // ended, or once the file's lifetime is over. True when the file is gone.
   bool settle(const platform::ChildProcess& game, bool ended, Clock::time_point now = Clock::now());
+
+  // Names the game the file is for, so that a launcher that closes while the file is
+  // still there takes it along when that game has read it or ended (the watcher, whose
+  // thread ends with the launcher, would have).
+  void belongs_to(const platform::ChildProcess& game);
 
  private:
   ArgumentFile(std::filesystem::path path, Clock::time_point deadline)

@@ -103,6 +103,7 @@ Status run_play(Task& task, const Services& services, const PlayRequest& request
   auto child = platform::spawn_process(spawn, *log);
   if (!child) return fail(std::string(kCouldNotLaunch) + child.error());
 
+  if (secrets) secrets->belongs_to(*child);
   // The older game, if any, keeps running; its watcher notices it lost the slot.
   client.work.game.put(*child);
   return watch_game(client.work.game, client.host, *child, std::move(secrets));

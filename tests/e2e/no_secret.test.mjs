@@ -4,9 +4,10 @@
 // token, the launcher update check) and in the real launcher window with
 // G_MESSAGES_DEBUG=vexmoor (sign-in, the page's API calls, the install at start, Play).
 // The test learns the secrets on its own: the server's answers through a relay
-// (sessions, launch tokens, device trust), the session file, and the game's command line
-// and environment, recorded by a stand-in for the java command before it starts the real
-// one. Then it searches every output (standard output, standard error and its events,
+// (sessions, launch tokens, device trust), the session file, and the game's command line,
+// argument file and environment, recorded by a stand-in for the java command before it
+// starts the real one. The demo client spends its launch token at the world through the
+// same relay: the token must be spent once, by the game. Then it searches every output (standard output, standard error and its events,
 // the window's log, client.log, every file under the launcher home but the session file).
 //
 // Run: xvfb-run -a node --test tests/e2e/no_secret.test.mjs  (VEXMOOR_CLI, LAUNCHER)
@@ -72,20 +73,27 @@ function gameRecorder(name) {
   const path = join(work, `${name}-java`);
   writeFileSync(
     path,
-    `#!/bin/sh\nrecord="${records}/$$"\n{ env; for a in "$@"; do printf 'ARG=%s\\n' "$a"; done; } >"$record.tmp"\n` +
+    `#!/bin/sh\nrecord="${records}/$$"\n{ env; for a in "$@"; do printf 'ARG=%s\\n' "$a"; done;\n` +
+      `for a in "$@"; do case "$a" in @*) sed 's/^/ARGFILE=/' "\${a#@}";; esac; done; } >"$record.tmp"\n` +
       `mv "$record.tmp" "$record"\nexec "${realJava}" "$@"\n`,
   );
   chmodSync(path, 0o755);
   return {
     path,
-    /** The game's launch tokens, bridge secret and other tokens, from every start recorded. */
+    /**
+     * The game's launch tokens (from its argument file), bridge secret and other tokens,
+     * from every start recorded; `onCommandLine` lists launch tokens found in arguments.
+     */
     secrets() {
-      const found = { launch: [], bridge: [], other: [] };
+      const found = { launch: [], bridge: [], other: [], onCommandLine: [] };
       for (const file of readdirSync(records).filter((f) => !f.endsWith(".tmp"))) {
         for (const line of readFileSync(join(records, file), "utf8").split("\n")) {
           const [name, ...rest] = line.split("=");
           const value = rest.join("=");
-          if (name === "ARG" && value.startsWith("-Dvexmoor.launchtoken=")) found.launch.push(value.slice("-Dvexmoor.launchtoken=".length));
+          // One quoted argument a line; a token needs no escapes.
+          const fileArg = name === "ARGFILE" ? value.replace(/^"(.*)"$/, "$1") : null;
+          if (fileArg?.startsWith("-Dvexmoor.launchtoken=")) found.launch.push(fileArg.slice("-Dvexmoor.launchtoken=".length));
+          else if (name === "ARG" && value.includes("-Dvexmoor.launchtoken=")) found.onCommandLine.push(value);
           else if (name === "VEXMOOR_LAUNCHER_SECRET") found.bridge.push(value);
           else if (/(_TOKEN|^VX_SESSION_ID)$/.test(name) && value) found.other.push(value);
         }
@@ -164,7 +172,7 @@ test("the command line tool writes no secret anywhere", { skip: skip ?? false, t
   // Started without blocking: the relay answers the tool from this same process.
   const run = async (command, args, { carriesTrust = false } = {}) => {
     const argv = [...config, command, ...(args === undefined ? [] : [JSON.stringify(args)])];
-    const r = await runTool(kCli, argv, { ...process.env, VEXMOOR_DEMO_HEADLESS: "1" });
+    const r = await runTool(kCli, argv, { ...process.env, VEXMOOR_DEMO_HEADLESS: "1", VEXMOOR_DEMO_WORLD: tap.base });
     assert.equal(r.status, 0, `${command} failed: ${r.stdout} ${r.stderr}`);
     outputs.push([`${command} standard error`, r.stderr]);
     (carriesTrust ? trustCarriers : outputs).push([`${command} standard output`, r.stdout]);
@@ -192,11 +200,19 @@ test("the command line tool writes no secret anywhere", { skip: skip ?? false, t
   assert.equal(play.events.find((e) => e.event === "client-exit")?.payload, 0, "the demo client ran to its end");
   const clientLog = readFileSync(join(home, "client.log"), "utf8");
   assert.match(clientLog, /bridge: fresh token/, "the demo client got a fresh token from the bridge");
+  assert.match(clientLog, /^world: joined as Corvin Ash/m, "the demo client joined the world with its launch token");
   await run("launcher_update_check");
   await run("settings_get");
 
   const game = java.secrets();
   assert.ok(game.launch.length >= 1 && game.bridge.length >= 1, "the game was started with a launch token and the bridge");
+  assert.deepEqual(game.onCommandLine, [], "no launch token on the game's command line");
+  assert.deepEqual(readdirSync(join(home, "game-args")), [], "the argument file is gone");
+  // The token the game started with was spent once, by the game, and by nobody before it.
+  const [started] = game.launch;
+  assert.deepEqual(tap.redeems.filter((r) => r.token === started), [{ token: started, status: 200 }]);
+  const again = await fetch(`${server.base}/game/redeem`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify({ token: started }) });
+  assert.equal(again.status, 401, "a spent launch token is refused");
   const session = sessionToken(home);
   assert.ok(session && tap.secrets.has(session), "the session file holds the session the server gave");
   // Two launch tokens at least: the one the game started with and the bridge's fresh one.
@@ -238,6 +254,7 @@ test("the launcher window writes no secret in its log or its home", { skip: skip
     XDG_CONFIG_HOME: join(user, "config"),
     G_MESSAGES_DEBUG: "vexmoor",
     VEXMOOR_DEMO_HEADLESS: "1",
+    VEXMOOR_DEMO_WORLD: tap.base,
   };
   const driver = await startDriver({ env, log: logFd });
   let session;
@@ -284,6 +301,8 @@ test("the launcher window writes no secret in its log or its home", { skip: skip
       return played >= 0 && /command client_state answered/.test(text.slice(played));
     }, 60_000);
     await waitUntil("the launcher update check", () => /command launcher_update_check (answered|failed)/.test(log()), 60_000);
+    // Gone once the game has read it, while the launcher still runs.
+    await waitUntil("the argument file's removal", () => readdirSync(join(home, "game-args")).length === 0, 60_000);
     assert.match(log(), /command api_request answered/);
   } catch (e) {
     console.log(`--- launcher log\n${log().split("\n").slice(-40).join("\n")}`);
@@ -296,6 +315,8 @@ test("the launcher window writes no secret in its log or its home", { skip: skip
 
   const game = java.secrets();
   assert.ok(game.launch.length >= 1 && game.bridge.length >= 1, "the game was started with a launch token and the bridge");
+  assert.deepEqual(game.onCommandLine, [], "no launch token on the game's command line");
+  for (const started of game.launch) assert.deepEqual(tap.redeems.filter((r) => r.token === started), [{ token: started, status: 200 }]);
   const token = sessionToken(home);
   assert.ok(token && tap.secrets.has(token), "the session file holds the session the server gave");
   const secrets = labelled({

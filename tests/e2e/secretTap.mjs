@@ -1,6 +1,7 @@
 // A loopback relay in front of the demo server's API that notes every secret the server
 // hands out in the JSON answers of its "/auth/" calls (sessions, launch tokens, device
-// trust), so a test knows them without asking the launcher. Bodies pass unchanged.
+// trust), so a test knows them without asking the launcher, and every launch token a game
+// spends through it. Bodies pass unchanged.
 import { createServer } from "node:http";
 
 const kSecretMembers = new Set(["session", "token", "device_trust", "session_token", "access_token", "refresh_token"]);
@@ -18,9 +19,13 @@ export function secretsIn(value, found = []) {
   return found;
 }
 
-/** A relay to `upstream`; `tap.secrets` grows with each answer. */
+/**
+ * A relay to `upstream`; `tap.secrets` grows with each answer, and `tap.redeems` with each
+ * launch token a game spends at "/game/redeem" ({ token, status }).
+ */
 export async function startSecretTap(upstream) {
   const secrets = new Set();
+  const redeems = [];
   const server = createServer((req, res) => {
     relay(req, res).catch(() => res.destroy());
   });
@@ -41,6 +46,11 @@ export async function startSecretTap(upstream) {
       redirect: "manual",
     });
     const body = Buffer.from(await answer.arrayBuffer());
+    if (req.url === "/game/redeem") {
+      try {
+        redeems.push({ token: JSON.parse(Buffer.concat(chunks).toString("utf8")).token, status: answer.status });
+      } catch {}
+    }
     if (req.url.startsWith("/auth/") && /json/.test(answer.headers.get("content-type") ?? "")) {
       try {
         for (const s of secretsIn(JSON.parse(body.toString("utf8")))) secrets.add(s);
@@ -55,6 +65,7 @@ export async function startSecretTap(upstream) {
   return {
     base: `http://127.0.0.1:${server.address().port}`,
     secrets,
+    redeems,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/files.hpp"
 #include "support/temp_dir.hpp"
+
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vexmoor::game {
 namespace {
@@ -70,6 +77,37 @@ TEST(ArgumentFile, GoesWhenTheGameEndedOrItsLifetimeIsOver) {
     EXPECT_EQ((*file)->removed(), c.gone);
   }
 }
+
+#if !defined(_WIN32)
+// A launcher closing while its game runs takes along the file of a game that is done with
+// it, and leaves the one of a game that may still read it.
+TEST(ArgumentFile, ALauncherThatExitsTakesAlongTheFilesOfGamesDoneWithThem) {
+  TempDir home;
+  const pid_t launcher = ::fork();
+  ASSERT_GE(launcher, 0);
+  if (launcher == 0) {
+    // Held to the end, as the detached watchers hold theirs.
+    auto* ended = new std::shared_ptr<ArgumentFile>(*ArgumentFile::write(home.path(), {"-Da=1"}));
+    auto* unread = new std::shared_ptr<ArgumentFile>(*ArgumentFile::write(home.path(), {"-Db=2"}));
+    (*ended)->belongs_to(platform::ChildProcess{});  // no process: it has ended
+    // A game that runs and has loaded no Java.
+    auto log = platform::LogFile::open(home / "client.log");
+    auto game = platform::spawn_process({"/bin/sleep", {"30"}, home.path(), {}}, *log);
+    if (!game) std::_Exit(3);
+    home.write("game-pid", std::to_string(game->pid));
+    (*unread)->belongs_to(*game);
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+  ::kill(std::stoi(home.read("game-pid")), SIGKILL);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(home / "game-args"))
+    left.push_back(files::read_all(entry.path()).value_or(""));
+  EXPECT_EQ(left, std::vector<std::string>{"\"-Db=2\"\n"});
+}
+#endif
 
 TEST(ArgumentFile, SweepRemovesOnlyFilesPastTheirLifetime) {
   TempDir home;

@@ -15,8 +15,9 @@ import java.util.Map;
 import java.util.TreeMap;
 
 /**
- * The demo game client. It shows (or prints) who the launcher started it for, asks the
- * launcher bridge for a fresh launch token, and exits with code 0 when closed.
+ * The demo game client. It shows (or prints) who the launcher started it for, joins the
+ * demo world with its launch token, asks the launcher bridge for a fresh one (and joins
+ * again with it), and exits with code 0 when closed.
  * Tokens and the bridge secret are never printed in full: the log is a plain file.
  */
 public final class DemoClient {
@@ -46,8 +47,11 @@ public final class DemoClient {
         String look = System.getProperty("vexmoor.look", "standard");
         System.out.println("player: " + name + ", look " + look);
 
+        // The token the launcher started the game with is spent at once, as a real client
+        // spends it to log in; the bridge's fresh ones are for joining again later.
+        System.out.println(World.join(System.getProperty("vexmoor.launchtoken"), "joined"));
         if (headless) {
-            System.out.println(askBridge());
+            refreshAndRejoin();
             System.out.flush();
             System.exit(0);
         }
@@ -56,9 +60,18 @@ public final class DemoClient {
         } catch (Throwable t) {
             // No usable display (or a runtime without one): fall back to the text form.
             System.out.println("no window (" + t.getClass().getSimpleName() + "): printing instead");
-            System.out.println(askBridge());
+            refreshAndRejoin();
             System.exit(0);
         }
+    }
+
+    /** Asks the bridge for a fresh token and, with one, joins the world again; answers the bridge's line. */
+    static String refreshAndRejoin() {
+        BridgeAnswer answer = askBridge();
+        System.out.println(answer.line());
+        if (answer.token() != null && World.address() != null)
+            System.out.println(World.join(answer.token(), "joined again"));
+        return answer.line();
     }
 
     /** The properties and variables the launcher gave, with secrets masked. */
@@ -96,11 +109,15 @@ public final class DemoClient {
         return s.replaceAll("<[^>]*>", "").trim();
     }
 
-    /** Asks the bridge for a fresh token; answers one line for the player. */
-    static String askBridge() {
+    /** What the bridge said: one line for the player, and the fresh token when it gave one. */
+    record BridgeAnswer(String line, String token) {}
+
+    /** Asks the bridge for a fresh token. */
+    static BridgeAnswer askBridge() {
         String url = System.getenv("VEXMOOR_LAUNCHER_BRIDGE");
         String secret = System.getenv("VEXMOOR_LAUNCHER_SECRET");
-        if (url == null || url.isEmpty() || secret == null) return "bridge: none (started without a launch token)";
+        if (url == null || url.isEmpty() || secret == null)
+            return new BridgeAnswer("bridge: none (started without a launch token)", null);
         try {
             HttpClient client = HttpClient.newBuilder().connectTimeout(Duration.ofSeconds(5)).build();
             HttpRequest request = HttpRequest.newBuilder(URI.create(url + "/session-token"))
@@ -109,9 +126,10 @@ public final class DemoClient {
                 .POST(HttpRequest.BodyPublishers.noBody())
                 .build();
             HttpResponse<String> response = client.send(request, HttpResponse.BodyHandlers.ofString());
-            return describeAnswer(response.statusCode(), response.body());
+            String token = response.statusCode() == 200 ? Json.field(response.body(), "token") : null;
+            return new BridgeAnswer(describeAnswer(response.statusCode(), response.body()), token);
         } catch (Exception e) {
-            return "bridge: failed (" + e.getMessage() + ")";
+            return new BridgeAnswer("bridge: failed (" + e.getMessage() + ")", null);
         }
     }
 
@@ -163,8 +181,7 @@ public final class DemoClient {
         static void refresh(javax.swing.JLabel label) {
             label.setText("Asking the launcher for a fresh token...");
             new Thread(() -> {
-                String answer = askBridge();
-                System.out.println(answer);
+                String answer = refreshAndRejoin();
                 javax.swing.SwingUtilities.invokeLater(() -> label.setText(answer));
             }, "bridge-call").start();
         }

@@ -1,8 +1,19 @@
 package com.vexmoor.orvel;
 
-/** Reads one top-level member of a flat JSON object; enough for the bridge's answer. */
+/** Reads one top-level member of a flat JSON object, and writes a string: enough for the bridge and the world. */
 final class Json {
     private Json() {}
+
+    /** `s` as a JSON string, quotes included. */
+    static String quote(String s) {
+        StringBuilder out = new StringBuilder("\"");
+        for (char c : s.toCharArray()) {
+            if (c == '"' || c == '\\') out.append('\\').append(c);
+            else if (c < 0x20) out.append(String.format("\\u%04x", (int) c));
+            else out.append(c);
+        }
+        return out.append('"').toString();
+    }
 
     /** The member's value: a string unescaped, a number or literal as written, else null. */
     static String field(String json, String name) {
