@@ -19,6 +19,7 @@ const work = mkdtempSync(join(tmpdir(), 'vexmoor-e2e-'));
 const home = join(work, 'home');
 
 let config = [];
+let world = '';
 const run = (command, args, env) => runCli(config, command, args, env);
 const sha256 = (path) => createHash('sha256').update(readFileSync(path)).digest('hex');
 
@@ -80,7 +81,7 @@ function updateSteps() {
 
 function playSteps() {
   const req = { displayName: kUser, ...(trust ? { deviceTrust: trust } : {}) };
-  const play = run('play', { req }, { VEXMOOR_DEMO_HEADLESS: '1' });
+  const play = run('play', { req }, { VEXMOOR_DEMO_HEADLESS: '1', VEXMOOR_DEMO_WORLD: world });
   check(play.code === 0 && play.answer === null, `play starts the game (${JSON.stringify(play.answer)})`);
   check(play.events.some((e) => e.event === 'progress' && e.payload.phase === 'token'), 'play asked for a launch token');
   const exit = play.events.find((e) => e.event === 'client-exit');
@@ -90,7 +91,14 @@ function playSteps() {
   check(/player: Tamsin Vale/.test(log), 'the client got the display name');
   const line = log.split('\n').find((l) => l.startsWith('bridge')) ?? 'no bridge line';
   check(/bridge: fresh token .*account \d+, name Tamsin Vale/.test(line), `the client got a fresh token from the bridge (${line})`);
-  if (!windows) return;
+  check(readdirSync(join(home, 'game-args')).length === 0, 'the argument file with the launch token is gone');
+  if (!windows) {
+    const joined = log.split('\n').find((l) => l.startsWith('world:')) ?? 'no world line';
+    check(/^world: joined as Tamsin Vale \(account \d+\)$/.test(joined), `the client spent its launch token at the world (${joined})`);
+    return;
+  }
+  check(/^argument file: .*game-args\\\d+-\d+\.args$/m.test(log), 'the token came in an argument file');
+  check(/^argument: -Dvexmoor\.launchtoken=.{4}\.\.\. \(\d+ characters\)$/m.test(log), 'the argument file held the launch token');
   // A game that ends as an access violation does (0xC0000005) is reported as a signed code.
   const crash = run('play', { req }, { VEXMOOR_STANDIN_EXIT: String(0xc0000005) });
   const crashExit = crash.events.find((e) => e.event === 'client-exit');
@@ -103,6 +111,7 @@ await runFlow({
   windowsRuntime: options.windowsRuntime,
   configure: (base) => {
     config = [`-Dvexmoor.home=${hostPath(home)}`, `-Dvexmoor.api=${base}`, `-Dvexmoor.manifest=${base}/feed/version.properties`];
+    world = base;
   },
   steps: [exitCodeSteps, accountSteps, twoFactorSteps, updateSteps, playSteps],
 });

@@ -1,7 +1,7 @@
 // The stand-in game for Windows test runs, built as "java.exe" and "javaw.exe" in a runtime
 // folder: no Windows Java can be had on the build machine. It does what the demo client
-// does in a headless run: prints its arguments and the launcher's variables (secrets
-// masked: the log is a plain file), asks the launcher bridge for a fresh token, prints the
+// does in a headless run: prints its arguments (those of its argument file read in place,
+// as Java does) and the launcher's variables (secrets masked: the log is a plain file), asks the launcher bridge for a fresh token, prints the
 // answer and exits with 0, or with the code in VEXMOOR_STANDIN_EXIT (a test's way to make
 // the game end as a crash would). Its output is the game's standard output, which play
 // sends to "client.log".
@@ -28,6 +28,7 @@ const wchar_t* const kVariables[] = {
     L"VEXMOOR_LAUNCHER_SECRET", L"JAVA_TOOL_OPTIONS",
 };
 constexpr std::string_view kTokenOption = "-Dvexmoor.launchtoken=";
+constexpr std::string_view kPasswordOption = "-Djavax.net.ssl.trustStorePassword=";
 
 void print(const std::string& line) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -64,12 +65,70 @@ std::string strip_tags(const std::string& s) {
   return out.substr(first, out.find_last_not_of(" \t") - first + 1);
 }
 
+// The arguments of a Java argument file, as the Java launcher reads one: words apart at
+// white space, quoted ones with backslash escapes; the bytes are in the ANSI code page.
+std::vector<std::string> argument_file(const std::string& path) {
+  std::vector<std::string> out;
+  HANDLE file = CreateFileW(wide_of(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    print("argument file " + path + " could not be read");
+    return out;
+  }
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  std::wstring wide(bytes.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                      wide.data(), static_cast<int>(wide.size()))));
+  const std::string text = utf8_of(wide);
+  std::string word;
+  bool in_word = false;
+  char quote = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == quote) {
+        quote = 0;
+      } else if (c == '\\' && i + 1 < text.size()) {
+        const char e = text[++i];
+        word += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e == 'f' ? '\f' : e;
+      } else {
+        word += c;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      in_word = true;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      if (in_word) out.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) out.push_back(word);
+  return out;
+}
+
+// The command line with argument files ("@path") read in place, as Java sees it.
 std::vector<std::string> arguments() {
   std::vector<std::string> out;
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return out;
-  for (int i = 1; i < count; ++i) out.push_back(utf8_of(wide[i]));
+  for (int i = 1; i < count; ++i) {
+    std::string arg = utf8_of(wide[i]);
+    if (arg.size() > 1 && arg[0] == '@') {
+      print("argument file: " + arg.substr(1));
+      for (auto& a : argument_file(arg.substr(1))) out.push_back(std::move(a));
+    } else {
+      out.push_back(std::move(arg));
+    }
+  }
   LocalFree(wide);
   return out;
 }
@@ -132,10 +191,13 @@ std::string ask_bridge() {
 int main() {
   const std::vector<std::string> args = arguments();
   print("Orvel stand-in client (" + program_name() + ")");
-  for (const auto& a : args)
-    print("argument: " + (a.starts_with(kTokenOption)
-                              ? std::string(kTokenOption) + mask(a.substr(kTokenOption.size()))
-                              : a));
+  for (const auto& a : args) {
+    std::string shown = a;
+    for (std::string_view secret : {kTokenOption, kPasswordOption})
+      if (a.starts_with(secret))
+        shown = std::string(secret) + mask(a.substr(secret.size()));
+    print("argument: " + shown);
+  }
   for (const wchar_t* name : kVariables) {
     auto value = environment(name);
     if (!value) continue;
