@@ -38,10 +38,13 @@ void settle_pending_at_exit() {
 
 // Made the user's alone also when an older launcher or the player opened it wider.
 Status private_folder(const fs::path& folder) {
-  if (Status made = files::create_directories(folder); !made) return made;
+  // Something else in its place (a file, a link to elsewhere) is refused, the same way on
+  // every system.
   std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(folder, ec)))
+  const auto found = fs::symlink_status(folder, ec);
+  if (fs::exists(found) && !fs::is_directory(found))
     return fail(files::os_error(std::make_error_code(std::errc::not_a_directory)));
+  if (Status made = files::create_directories(folder); !made) return made;
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (ec) return fail(files::os_error(ec));
   return ok();
@@ -53,13 +56,26 @@ std::string java_argfile_quote(std::string_view arg) {
   std::string out = "\"";
   for (char c : arg) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\f': out += "\\f"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        out += c;
     }
   }
   out += '"';

@@ -44,7 +44,8 @@ std::string log_separator(std::time_t when) {
   const long long offset = utc_offset(t, when);
   const long long minutes = (offset < 0 ? -offset : offset) / 60;
   char line[96];
-  std::snprintf(line, sizeof line, "=== Game started %04d-%02d-%02d %02d:%02d:%02d %c%02lld:%02lld ===\n",
+  std::snprintf(line, sizeof line,
+                "=== Game started %04d-%02d-%02d %02d:%02d:%02d %c%02lld:%02lld ===\n",
                 t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                 offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
   return line;

@@ -61,7 +61,8 @@ TEST(ArgumentFile, GoesWhenTheGameEndedOrItsLifetimeIsOver) {
   };
   const std::vector<Case> cases = {
       {"running, not read yet", false, std::chrono::seconds(0), false},
-      {"running, just before the end of its lifetime", false, kArgumentFileLifetime - std::chrono::seconds(1), false},
+      {"running, just before the end of its lifetime", false,
+       kArgumentFileLifetime - std::chrono::seconds(1), false},
       {"running, lifetime over", false, kArgumentFileLifetime, true},
       {"ended", true, std::chrono::seconds(0), true},
   };
@@ -115,7 +116,8 @@ TEST(ArgumentFile, SweepRemovesOnlyFilesPastTheirLifetime) {
   ASSERT_TRUE(fresh);
   home.write("game-args/1-0.args", "\"-Dvexmoor.launchtoken=left-by-a-crash\"\n");
   home.write("game-args/notes.txt", "not ours");
-  const auto old = fs::file_time_type::clock::now() - kArgumentFileLifetime - std::chrono::seconds(5);
+  const auto old =
+      fs::file_time_type::clock::now() - kArgumentFileLifetime - std::chrono::seconds(5);
   fs::last_write_time(home / "game-args/1-0.args", old);
   fs::last_write_time(home / "game-args/notes.txt", old);
   sweep_argument_folder(home.path());

@@ -55,7 +55,8 @@ TEST(ClientLog, EachGameAppendsAfterItsSeparatorAndARunningGameLosesNothing) {
                                          log_separator(kWhen + 60) + "second game\n" +
                                          "first game, line 2\n");
 #if !defined(_WIN32)
-  EXPECT_EQ(fs::status(home / "client.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(home / "client.log").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 #endif
   EXPECT_FALSE(fs::exists(home / "client.log.1"));
 }

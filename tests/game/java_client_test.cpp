@@ -72,8 +72,9 @@ TEST(JavaClient, GetsAFreshTokenFromTheBridgeAndItsExitCodeIsReported) {
   EXPECT_TRUE(has_line(log, "env VX_CHARACTER_ID=-7"));
   EXPECT_TRUE(has_line(log, "env JAVA_TOOL_OPTIONS unset"));
   // A token minted for the running game, not the one it was started with.
-  EXPECT_TRUE(has_line(log, R"(bridge right 200 {"account_id":-7,"display_name":"Ann Vale","token":"sha256 )" +
-                                sha256("tok-2") + "\"}"));
+  EXPECT_TRUE(has_line(
+      log, R"(bridge right 200 {"account_id":-7,"display_name":"Ann Vale","token":"sha256 )" +
+               sha256("tok-2") + "\"}"));
   EXPECT_TRUE(has_line(log, R"(bridge wrong 403 {"error":"forbidden"})"));
   EXPECT_TRUE(has_line(log, R"(bridge none 403 {"error":"forbidden"})"));
   EXPECT_TRUE(has_line(log, "stderr works"));
@@ -95,10 +96,11 @@ bool readable_by_others(const std::filesystem::path& path) {
 
 // A trust store Java can open with `password` (the game's HTTP client opens it).
 bool make_trust_store(const std::string& path, const std::string& password) {
-  const std::string keytool = (std::filesystem::path(java_path()).parent_path() / "keytool").string();
-  std::vector<std::string> words = {keytool, "-genkeypair", "-keystore", path, "-storetype", "PKCS12",
-                                    "-storepass", password, "-alias", "game", "-dname", "CN=game",
-                                    "-keyalg", "EC"};
+  const std::string keytool =
+      (std::filesystem::path(java_path()).parent_path() / "keytool").string();
+  std::vector<std::string> words = {keytool,  "-genkeypair", "-keystore", path,     "-storetype",
+                                    "PKCS12", "-storepass",  password,    "-alias", "game",
+                                    "-dname", "CN=game",     "-keyalg",   "EC"};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -142,7 +144,8 @@ TEST(JavaClient, SecretsReachTheGameAndNoOtherUserNorItsLog) {
 
   const std::vector<std::string> secrets = {"tok-1", "tok-2", password};
   const std::string cmdline = proc_file(pid, "cmdline");
-  EXPECT_NE(cmdline.find(std::string("@") + files::utf8_of(f.home() / "game-args")), std::string::npos);
+  EXPECT_NE(cmdline.find(std::string("@") + files::utf8_of(f.home() / "game-args")),
+            std::string::npos);
   const std::string variables = proc_file(pid, "environ");
   for (const auto& secret : secrets) {
     SCOPED_TRACE(secret);
@@ -171,7 +174,8 @@ TEST(JavaClient, SecretsReachTheGameAndNoOtherUserNorItsLog) {
   SCOPED_TRACE(log);
   EXPECT_TRUE(has_line(log, "property vexmoor.launchtoken sha256 " + sha256("tok-1")));
   EXPECT_TRUE(has_line(log, "property javax.net.ssl.trustStore=" + store));
-  EXPECT_TRUE(has_line(log, "property javax.net.ssl.trustStorePassword sha256 " + sha256(password)));
+  EXPECT_TRUE(
+      has_line(log, "property javax.net.ssl.trustStorePassword sha256 " + sha256(password)));
   // Java still reports the player's own tool options, and only those.
   EXPECT_TRUE(has_line(log, "Picked up JAVA_TOOL_OPTIONS: -Dinherited=1"));
   for (const auto& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret;

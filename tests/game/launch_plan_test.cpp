@@ -209,8 +209,7 @@ TEST(JavaArgumentFile, EveryArgumentIsQuotedSoTheReaderGivesItBack) {
       {"empty", "", R"("")"},
       {"spaces and non-ASCII", "C:\\Users\\Zoë Łódź\\t.jks", R"("C:\\Users\\Zoë Łódź\\t.jks")"},
       {"quotes of both kinds", "say \"hi\" it's", R"("say \"hi\" it's")"},
-      {"what the reader would take as an escape or a break", "a\tb\nc\rd\fe",
-       R"("a\tb\nc\rd\fe")"},
+      {"what the reader would take as an escape or a break", "a\tb\nc\rd\fe", R"("a\tb\nc\rd\fe")"},
       {"comment and file marks", "#x @y", R"("#x @y")"},
   };
   for (const auto& c : cases) {

@@ -196,11 +196,7 @@ TEST(Play, FailuresAnswerTheSentenceAndSendTheErrorEvent) {
        {"manifest", "verify", "token", "error"}},
       {"argument folder cannot be made",
        [](PlayFixture& f) { f.t->home.write("game-args", "in the way"); },
-#if defined(_WIN32)
-       platform::win::system_message(ERROR_DIRECTORY),
-#else
        "Not a directory",
-#endif
        {"manifest", "verify", "token", "launch", "error"}},
       {"log file cannot be opened",
        [](PlayFixture& f) { std::filesystem::create_directory(f.home() / "client.log"); },

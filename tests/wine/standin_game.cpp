@@ -1,10 +1,10 @@
 // The stand-in game for Windows test runs, built as "java.exe" and "javaw.exe" in a runtime
 // folder: no Windows Java can be had on the build machine. It does what the demo client
 // does in a headless run: prints its arguments (those of its argument file read in place,
-// as Java does) and the launcher's variables (secrets masked: the log is a plain file), asks the launcher bridge for a fresh token, prints the
-// answer and exits with 0, or with the code in VEXMOOR_STANDIN_EXIT (a test's way to make
-// the game end as a crash would). Its output is the game's standard output, which play
-// sends to "client.log".
+// as Java does) and the launcher's variables (secrets masked: the log is a plain file), asks the
+// launcher bridge for a fresh token, prints the answer and exits with 0, or with the code in
+// VEXMOOR_STANDIN_EXIT (a test's way to make the game end as a crash would). Its output is the
+// game's standard output, which play sends to "client.log".
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -81,8 +81,9 @@ std::vector<std::string> argument_file(const std::string& path) {
   while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   CloseHandle(file);
   std::wstring wide(bytes.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                                      wide.data(), static_cast<int>(wide.size()))));
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(),
+                                                      static_cast<int>(bytes.size()), wide.data(),
+                                                      static_cast<int>(wide.size()))));
   const std::string text = utf8_of(wide);
   std::string word;
   bool in_word = false;
@@ -194,8 +195,7 @@ int main() {
   for (const auto& a : args) {
     std::string shown = a;
     for (std::string_view secret : {kTokenOption, kPasswordOption})
-      if (a.starts_with(secret))
-        shown = std::string(secret) + mask(a.substr(secret.size()));
+      if (a.starts_with(secret)) shown = std::string(secret) + mask(a.substr(secret.size()));
     print("argument: " + shown);
   }
   for (const wchar_t* name : kVariables) {
