@@ -1,5 +1,7 @@
 #include "lib/settings.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "base/files.hpp"
@@ -52,6 +54,17 @@ Result<Settings> settings_from_json(const Json& value) {
         s.download_limit_kib = v.get<int64_t>();
       else
         good = false;
+    } else if (key == "interfaceSize") {
+      // Any whole number reads; normalisation keeps only the sizes the page offers, so an
+      // out-of-range one is held as 0 here and becomes 100 there.
+      if (v.is_number_integer()) {
+        const bool in_range = v.is_number_unsigned()
+                                  ? v.get<uint64_t>() <= UINT32_MAX
+                                  : v.get<int64_t>() >= 0 && v.get<int64_t>() <= UINT32_MAX;
+        s.interface_size = in_range ? static_cast<uint32_t>(v.get<int64_t>()) : 0;
+      } else {
+        good = false;
+      }
     }
     if (!good) return unreadable();
   }
@@ -81,6 +94,7 @@ Json settings_to_json(const Settings& s) {
   j["look"] = s.look;
   j["memoryRaised"] = s.memory_raised;
   j["downloadLimitKiB"] = s.download_limit_kib;
+  j["interfaceSize"] = s.interface_size;
   return j;
 }
 
@@ -96,6 +110,9 @@ Settings normalise(Settings s) {
   if (s.memory_mb >= 8192) s.memory_mb = 8192;
   if (s.download_limit_kib < 0) s.download_limit_kib = 0;
   if (s.download_limit_kib > kMaxDownloadLimitKiB) s.download_limit_kib = kMaxDownloadLimitKiB;
+  if (std::find(std::begin(kInterfaceSizes), std::end(kInterfaceSizes), s.interface_size) ==
+      std::end(kInterfaceSizes))
+    s.interface_size = 100;
   return s;
 }
 

@@ -13,6 +13,8 @@ namespace vexmoor {
 inline constexpr std::string_view kSettingsFileName = "launcher-v2-settings.json";
 // 1 GiB/s: above it a limit would limit nothing.
 inline constexpr int64_t kMaxDownloadLimitKiB = 1'048'576;
+// The page's interface sizes in percent; any other stored value reads as 100.
+inline constexpr uint32_t kInterfaceSizes[] = {90, 100, 110, 125, 150};
 
 struct Settings {
   std::string graphics = "hd";
@@ -23,14 +25,17 @@ struct Settings {
   bool memory_raised = true;
   // The download speed limit in KiB per second; 0 for none.
   int64_t download_limit_kib = 0;
+  // The page's interface size in percent, one of kInterfaceSizes.
+  uint32_t interface_size = 100;
 
   bool operator==(const Settings&) const = default;
 };
 
 // Reads a record by the member rules: exact names, unknown members ignored,
 // missing members default (a missing `memoryRaised` counts as false), and a
-// wrong type, a bad `memoryMb`, a fractional `downloadLimitKiB` or a repeated member
-// makes the record unreadable. A negative or huge limit reads, for normalisation.
+// wrong type, a bad `memoryMb`, a fractional `downloadLimitKiB` or `interfaceSize` or a
+// repeated member makes the record unreadable. A negative or huge limit or size reads, for
+// normalisation.
 Result<Settings> settings_from_json(const Json& value);
 // Same, from file text, so that a member given twice is noticed.
 Result<Settings> settings_from_text(std::string_view text);

@@ -22,7 +22,7 @@ using testing::TestApp;
 constexpr const char* kDefaultFile =
     "{\n  \"graphics\": \"hd\",\n  \"memoryMb\": 2048,\n  \"channel\": \"stable\",\n"
     "  \"closeOnPlay\": false,\n  \"look\": \"standard\",\n  \"memoryRaised\": true,\n"
-    "  \"downloadLimitKiB\": 0\n}";
+    "  \"downloadLimitKiB\": 0,\n  \"interfaceSize\": 100\n}";
 
 TEST(Settings, FileTextIsExact) { EXPECT_EQ(settings_file_text(Settings{}), kDefaultFile); }
 
@@ -143,6 +143,44 @@ TEST(Settings, DownloadLimitReadsAndNormalises) {
     others.download_limit_kib = 0;
     EXPECT_EQ(others, Settings{}) << text;
   }
+}
+
+// The interface size as read from a file or from settings_set: only the page's five sizes
+// survive normalisation, and an older file without the member reads as before.
+TEST(Settings, InterfaceSizeReadsAndNormalises) {
+  struct Case {
+    const char* value;  // the member's JSON text; nullptr: no member (an older file)
+    std::optional<uint32_t> normalised;  // nothing: the record is unreadable
+  } cases[] = {
+      {nullptr, 100},  {"90", 90},       {"100", 100},       {"110", 110},
+      {"125", 125},    {"150", 150},     {"0", 100},         {"89", 100},
+      {"120", 100},    {"200", 100},     {"-125", 100},      {"4294967296", 100},
+      {"110.0", std::nullopt}, {"1.25", std::nullopt}, {"\"125\"", std::nullopt},
+      {"null", std::nullopt},  {"true", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.value ? std::string(R"({"memoryRaised":true,"interfaceSize":)") +
+                                     c.value + "}"
+                               : std::string(R"({"memoryRaised":true})");
+    auto read = settings_from_text(text);
+    ASSERT_EQ(read.ok(), c.normalised.has_value()) << text;
+    if (!read) continue;
+    Settings n = normalise(*read);
+    EXPECT_EQ(n.interface_size, *c.normalised) << text;
+    n.interface_size = 100;
+    EXPECT_EQ(n, Settings{}) << text;
+  }
+}
+
+TEST(SettingsCommands, InterfaceSizeIsStoredAndKeptAcrossOtherChanges) {
+  TestApp t;
+  ASSERT_TRUE(t.call("settings_set", {{"settings", {{"interfaceSize", 125}}}}).ok());
+  EXPECT_EQ(t.call("settings_get").value()["interfaceSize"], 125);
+  EXPECT_EQ(load_settings(t.home.path()).interface_size, 125u);
+  ASSERT_TRUE(t.call("settings_set", {{"settings", {{"interfaceSize", 130}}}}).ok());
+  EXPECT_EQ(t.call("settings_get").value()["interfaceSize"], 100);
+  EXPECT_FALSE(t.call("settings_set", {{"settings", {{"interfaceSize", "150"}}}}).ok());
+  EXPECT_EQ(t.call("settings_get").value()["interfaceSize"], 100);
 }
 
 TEST(SettingsCommands, DownloadLimitIsStoredNormalised) {
