@@ -24,6 +24,8 @@ export interface Settings {
   look: string;
   /** Download speed limit in KiB/s (1 MB/s in the page is 1024); 0 means no limit. */
   downloadLimitKiB: number;
+  /** The page's size in percent: 90, 100, 110, 125 or 150. */
+  interfaceSize: number;
 }
 
 export interface SessionInfo {

@@ -6,7 +6,7 @@ import { called, pageHarness } from "../testing/testCore";
 import { saveSettings } from "./settings";
 
 const h = pageHarness();
-const kStored: Settings = { graphics: "hd", memoryMb: 2048, channel: "stable", closeOnPlay: false, look: "modern", downloadLimitKiB: 0 };
+const kStored: Settings = { graphics: "hd", memoryMb: 2048, channel: "stable", closeOnPlay: false, look: "modern", downloadLimitKiB: 0, interfaceSize: 100 };
 
 describe("a settings save that fails", () => {
   it.each([

@@ -1,4 +1,4 @@
-import { useState } from "preact/hooks";
+import { useLayoutEffect, useState } from "preact/hooks";
 import { Dialog } from "../components/Dialog";
 import { NavColumn } from "../components/NavColumn";
 import { TitleBar } from "../components/TitleBar";
@@ -10,6 +10,7 @@ import { ProductPicturesProvider } from "../screens/store/pictureContext";
 import { LauncherOverlay } from "../screens/play/LauncherOverlay";
 import { LazyMyShopScreen } from "../screens/myshop/LazyMyShopScreen";
 import { PurchaseBanner } from "../screens/purchase/PurchaseBanner";
+import { applyInterfaceSize } from "../shell/interfaceSize";
 import { screenFor } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
 import { LazyScreen, ScreenCacheContext, type ScreenCache } from "./LazyScreen";
@@ -80,6 +81,9 @@ function Body() {
 }
 
 export function App() {
+  const size = usePageState().settings.interfaceSize;
+  // Before the first paint of a new size, so nothing is drawn once at the old one.
+  useLayoutEffect(() => applyInterfaceSize(document.documentElement, size), [size]);
   return (
     <div class="frame">
       <TitleBar />

@@ -1,5 +1,6 @@
 import { render } from "preact";
 import "../styles/base.css";
+import { listenForSizeKeys } from "../actions/interfaceSize";
 import { initNative } from "../host/native";
 import { createPage } from "../shell/page";
 import { routeFromHash } from "../shell/routes";
@@ -21,6 +22,8 @@ async function boot() {
   else document.addEventListener("contextmenu", (e) => editable(e.target) || e.preventDefault());
 
   const page = createPage(host);
+  // In a browser its own zoom keys stay its own; the launcher window has none.
+  if (host.host === "launcher") listenForSizeKeys(page, document);
   window.addEventListener("hashchange", () => page.store.update({ route: routeFromHash(window.location.hash) }));
   render(
     <PageContext.Provider value={page}>

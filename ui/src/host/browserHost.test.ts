@@ -189,7 +189,7 @@ describe("browser host settings and profile", () => {
   it("stores settings and the last profile under their keys", async () => {
     const t = env();
     const host = createBrowserHost(t.env);
-    await host.saveSettings({ graphics: "sd", memoryMb: 1024, channel: "beta", closeOnPlay: true, look: "classic", downloadLimitKiB: 512 });
+    await host.saveSettings({ graphics: "sd", memoryMb: 1024, channel: "beta", closeOnPlay: true, look: "classic", downloadLimitKiB: 512, interfaceSize: 125 });
     await host.saveLastProfile("ashwick");
     expect(JSON.parse(t.local.get(kKeys.settings) ?? "")).toMatchObject({ channel: "beta" });
     expect((await host.session()).lastProfile).toBe("ashwick");

@@ -98,7 +98,8 @@ describe("launcher host", () => {
     expect(s.calls[1]).toEqual(["render_set", { kind: "icon", name: null, objId: 2 }]);
   });
 
-  // An older core, or a settings file from before the speed limit, reads as no limit.
+  // An older core, or a settings file from before the speed limit and the interface size,
+  // reads as no limit at 100 %.
   it("merges the core's settings over the defaults", async () => {
     const s = scriptedBridge({ settings_get: () => ({ graphics: "sd" }) });
     expect(await createLauncherHost(typedShell(s.bridge), false).settings()).toEqual({
@@ -108,6 +109,7 @@ describe("launcher host", () => {
       closeOnPlay: false,
       look: "standard",
       downloadLimitKiB: 0,
+      interfaceSize: 100,
     });
   });
 

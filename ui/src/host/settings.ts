@@ -7,6 +7,7 @@ export const kDefaultSettings: Readonly<Settings> = Object.freeze({
   closeOnPlay: false,
   look: "standard",
   downloadLimitKiB: 0,
+  interfaceSize: 100,
 });
 
 /** Stored values win field by field; a stored value of the wrong kind does not. */

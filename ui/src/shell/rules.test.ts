@@ -68,7 +68,7 @@ describe("settings", () => {
   });
 
   it("keeps every stored field over the defaults", () => {
-    const stored = { graphics: "sd", memoryMb: 4096, channel: "beta", closeOnPlay: true, look: "classic", downloadLimitKiB: 512 };
+    const stored = { graphics: "sd", memoryMb: 4096, channel: "beta", closeOnPlay: true, look: "classic", downloadLimitKiB: 512, interfaceSize: 125 };
     expect(mergeSettings(stored)).toEqual(stored);
   });
 });

@@ -13,6 +13,7 @@ import {
 } from "../../actions/launcherUpdate";
 import { signOut } from "../../actions/session";
 import { saveSettings } from "../../actions/settings";
+import { interfaceSizeLabel, kInterfaceSizes } from "../../shell/interfaceSize";
 import { gameRows, isPhone, kMemoryChoices, memoryLabel, type GameRow } from "./rules";
 import { DownloadLimit } from "./DownloadLimit";
 import { TwoFactorPanel } from "./TwoFactorPanel";
@@ -219,6 +220,14 @@ export function SettingsScreen() {
           )}
         </Panel>
         <Panel title="Launcher">
+          <Row label="Interface size" hint={launcher ? "Ctrl + plus and Ctrl + minus change it too; Ctrl + 0 goes back to 100 %." : undefined}>
+            <Select
+              label="Interface size"
+              value={String(set.interfaceSize)}
+              options={kInterfaceSizes.map((size) => ({ value: String(size), label: interfaceSizeLabel(size) }))}
+              onPick={(v) => save({ interfaceSize: Number(v) })}
+            />
+          </Row>
           <Row label="Version">
             <span class="white">{s.info?.version ?? ""}</span> <span class="muted">{s.info?.platform ?? ""}</span>
           </Row>
