@@ -62,15 +62,37 @@ function Main({ route }: { route: string }) {
   }
 }
 
+// Past the title bar and the navigation, to the screen itself (or the sign-in form).
+function SkipLink() {
+  return (
+    <a
+      class="skip-link stone"
+      href="#content"
+      onClick={(e) => {
+        // The address fragment is the route: going to "#content" would leave the screen.
+        e.preventDefault();
+        document.getElementById("content")?.focus();
+      }}
+    >
+      Skip to content
+    </a>
+  );
+}
+
 function Body() {
   const { booted, session, route } = usePageState();
   const [screens] = useState<ScreenCache>(() => new Map());
   if (!booted) return <div class="loading orange">Loading...</div>;
-  if (!session.signedIn) return <SignInScreen />;
+  if (!session.signedIn)
+    return (
+      <div id="content" class="signin-content" tabIndex={-1}>
+        <SignInScreen />
+      </div>
+    );
   return (
     <div class="layout">
       <NavColumn />
-      <main class="main">
+      <main id="content" class="main" tabIndex={-1}>
         {route.startsWith("/store") && <PurchaseBanner />}
         <ScreenCacheContext.Provider value={screens}>
           <Main route={route} />
@@ -86,6 +108,7 @@ export function App() {
   useLayoutEffect(() => applyInterfaceSize(document.documentElement, size), [size]);
   return (
     <div class="frame">
+      <SkipLink />
       <TitleBar />
       <div class="body">
         <ProductPicturesProvider>
