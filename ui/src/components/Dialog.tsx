@@ -1,6 +1,7 @@
-import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useRef, useState } from "preact/hooks";
 import type { DialogOptions } from "../shell/state";
 import { usePage, usePageState } from "../shell/usePage";
+import { useModalFocus } from "./useModalFocus";
 import "./Dialog.css";
 
 function DialogPanel({ dialog }: { dialog: DialogOptions }) {
@@ -8,8 +9,7 @@ function DialogPanel({ dialog }: { dialog: DialogOptions }) {
   const [input, setInput] = useState(dialog.input?.value ?? "");
   const [picked, setPicked] = useState(dialog.pick?.value ?? null);
   const field = useRef<HTMLInputElement>(null);
-  // Focus as the dialog is drawn, so the first keys typed land in the field.
-  useLayoutEffect(() => field.current?.focus(), []);
+  const panel = useRef<HTMLDivElement>(null);
 
   const confirm = () => {
     page.closeDialog();
@@ -19,13 +19,16 @@ function DialogPanel({ dialog }: { dialog: DialogOptions }) {
     page.closeDialog();
     dialog.onCancel?.();
   };
+  // Focus as the dialog is drawn, so the first keys typed land in the field (else on its
+  // first button: a question starts on Cancel, so a held Enter never confirms it).
+  useModalFocus(panel, dialog.onConfirm ? cancel : () => page.closeDialog(), field);
   const pick = dialog.pick;
   const body = pick?.body && picked !== null ? pick.body(picked) : dialog.body;
   const single = pick && pick.options.length === 1 ? pick.options[0] : undefined;
 
   return (
     <div class="backdrop" onPointerDown={(e) => e.target === e.currentTarget && cancel()}>
-      <div class="panel dialog" role="dialog" aria-modal="true" aria-label={dialog.title} aria-describedby="dialog-body">
+      <div ref={panel} tabIndex={-1} class="panel dialog" role="dialog" aria-modal="true" aria-label={dialog.title} aria-describedby="dialog-body">
         <h2 class="dialog-title bold orange">{dialog.title}</h2>
         {pick && (
           <label class="dialog-pick">

@@ -1,4 +1,5 @@
-import { useEffect } from "preact/hooks";
+import { useRef } from "preact/hooks";
+import { useModalFocus } from "../../components/useModalFocus";
 import type { ShopCard } from "../../api/myShopCalls";
 import { tierLabel } from "../../actions/myShopTexts";
 import { buyCard } from "../../actions/myShop";
@@ -12,15 +13,12 @@ import { PriceLine } from "./ShopCardView";
 export function BundleDialog({ card, onClose }: { card: ShopCard; onClose(): void }) {
   const page = usePage();
   const { info } = usePageState();
-  useEffect(() => {
-    const key = (e: KeyboardEvent) => e.key === "Escape" && onClose();
-    document.addEventListener("keydown", key);
-    return () => document.removeEventListener("keydown", key);
-  }, [onClose]);
+  const panel = useRef<HTMLDivElement>(null);
+  useModalFocus(panel, onClose);
   const n = card.items.length;
   return (
     <div class="backdrop" onPointerDown={(e) => e.target === e.currentTarget && onClose()}>
-      <div class="panel dialog bundle-dialog" role="dialog" aria-modal="true" aria-label={card.title}>
+      <div ref={panel} tabIndex={-1} class="panel dialog bundle-dialog" role="dialog" aria-modal="true" aria-label={card.title}>
         <div class="bundle-head">
           <div class="shop-pic slot bundle-pic">
             <CardPicture card={card} box={{ w: 118, h: 98 }} />

@@ -95,7 +95,7 @@ describe("the personal shop screen", () => {
     expect(dialog.getAttribute("aria-label")).toBe("Angler's haul");
     expect([...dialog.querySelectorAll(".bundle-item")].map((li) => li.textContent)).toEqual(["Raw trout (noted)250", "Wayfarer boots · cosmetic1"]);
     expect(dialog.textContent).toContain("Rare · 2 items");
-    await act(async () => void document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" })));
+    await act(async () => void document.activeElement!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })));
     expect(h.root.querySelector('[role="dialog"]')).toBeNull();
   });
 

@@ -1,8 +1,15 @@
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useModalFocus } from "../../components/useModalFocus";
 import type { Settings } from "../../contract";
 import { kLooks } from "./looks";
 import "../../components/Dialog.css";
 import "./play.css";
+
+function radioStep(key: string): number {
+  if (key === "ArrowRight" || key === "ArrowDown") return 1;
+  if (key === "ArrowLeft" || key === "ArrowUp") return -1;
+  return 0;
+}
 
 /** "Choose your visuals": the look and the detail, then Play. */
 export function VisualsDialog(props: { settings: Settings; onClose: () => void; onPlay: (look: string, graphics: string) => void }) {
@@ -11,16 +18,15 @@ export function VisualsDialog(props: { settings: Settings; onClose: () => void; 
   const play = (chosen = look) => props.onPlay(chosen, hd ? "hd" : "classic");
   const panel = useRef<HTMLDivElement>(null);
 
-  // Focus moves into the dialog as it opens: after a click on "Play Now" the focus would
-  // stay on that button, and Enter would press it again instead of playing.
-  useLayoutEffect(() => panel.current?.focus(), []);
+  // Focus moves onto the panel as it opens: after a click on "Play Now" the focus would
+  // stay on that button, and Enter would press it again instead of playing. Keys count
+  // from the moment the dialog is drawn: an early Escape must not be lost.
+  useModalFocus(panel, props.onClose, panel);
 
-  // Keys count from the moment the dialog is drawn: an early Escape must not be lost.
   useLayoutEffect(() => {
     const key = (e: KeyboardEvent) => {
-      if (e.key === "Escape") props.onClose();
       const focus = document.activeElement;
-      if (e.key === "Enter" && !(focus instanceof HTMLButtonElement || focus instanceof HTMLInputElement)) play();
+      if (e.key === "Enter" && !(focus instanceof HTMLButtonElement || focus instanceof HTMLInputElement || focus?.getAttribute("role") === "radio")) play();
     };
     document.addEventListener("keydown", key);
     return () => document.removeEventListener("keydown", key);
@@ -36,14 +42,32 @@ export function VisualsDialog(props: { settings: Settings; onClose: () => void; 
           </button>
         </div>
         <div class="visuals-cards" role="radiogroup" aria-label="Visuals">
-          {kLooks.map((l) => (
+          {kLooks.map((l, i) => (
             <div
               key={l.look}
               role="radio"
-              tabIndex={0}
+              tabIndex={l.look === look ? 0 : -1}
               aria-checked={l.look === look}
               class={l.look === look ? "look-card slot chosen" : "look-card slot"}
               onClick={() => setLook(l.look)}
+              onKeyDown={(e) => {
+                // A radio group: the arrows choose (and Tab leaves the group), Space chooses
+                // the focused card, Enter plays with it.
+                const step = radioStep(e.key);
+                if (step !== 0) {
+                  e.preventDefault();
+                  const next = kLooks[(i + step + kLooks.length) % kLooks.length]!;
+                  setLook(next.look);
+                  (e.currentTarget.parentElement?.children[kLooks.indexOf(next)] as HTMLElement | undefined)?.focus();
+                } else if (e.key === " ") {
+                  e.preventDefault();
+                  setLook(l.look);
+                } else if (e.key === "Enter") {
+                  e.preventDefault();
+                  setLook(l.look);
+                  play(l.look);
+                }
+              }}
               onDblClick={() => {
                 setLook(l.look);
                 play(l.look);

@@ -1,5 +1,6 @@
 // What each donator rank brings, as a table with a column per rank.
-import { useEffect } from "preact/hooks";
+import { useRef } from "preact/hooks";
+import { useModalFocus } from "../../components/useModalFocus";
 import type { StoreRecord } from "../../api/storeCatalogue";
 import { RankBadge } from "./RankBadge";
 import { rankColour, shortMin } from "./ranks";
@@ -9,14 +10,11 @@ export function BenefitsDialog({ store, onClose }: { store: StoreRecord; onClose
   const ranks = store.donatorRanks;
   // A row is shown only when it has a value for every rank.
   const rows = store.donatorBenefits.filter((b) => b.values.length === ranks.length);
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => e.key === "Escape" && onClose();
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [onClose]);
+  const panel = useRef<HTMLDivElement>(null);
+  useModalFocus(panel, onClose);
   return (
     <div class="backdrop" onPointerDown={(e) => e.target === e.currentTarget && onClose()}>
-      <div class="panel bd" role="dialog" aria-modal="true" aria-label="Donator Benefits">
+      <div ref={panel} tabIndex={-1} class="panel bd" role="dialog" aria-modal="true" aria-label="Donator Benefits">
         <div class="bd-head">
           <h2 class="bold orange">Donator Benefits</h2>
           <button class="stone bd-close" aria-label="Close" onClick={onClose}>

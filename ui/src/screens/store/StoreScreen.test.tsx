@@ -219,7 +219,7 @@ describe("the donator ranks", () => {
     await act(async () => button("Donator benefits")!.click());
     expect([...document.querySelectorAll(".bd-table thead th")].map((th) => th.textContent)).toEqual(["", "Friend(£0.01)", "Lanternbearer(£10)", "Moorwarden(£25)"]);
     expect([...document.querySelectorAll(".bd-table tbody tr")].map((tr) => tr.textContent)).toEqual(["Coloured name✓✓✗", "Bank slots+10+25+50"]);
-    await act(async () => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" })));
+    await act(async () => void document.activeElement!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })));
     expect(table()).toBeNull();
     await act(async () => button("Donator benefits")!.click());
     await act(async () => void document.querySelector(".backdrop")!.dispatchEvent(new Event("pointerdown", { bubbles: true })));
