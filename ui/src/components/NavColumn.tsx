@@ -1,14 +1,16 @@
 import { currentEntry } from "../shell/routes";
 import { usePage, usePageState } from "../shell/usePage";
 import { NavIcon } from "./NavIcon";
+import { useRovingFocus } from "./useRovingFocus";
 import "./NavColumn.css";
 
 export function NavColumn() {
   const page = usePage();
   const { ui, route, info } = usePageState();
   const current = currentEntry(ui.nav, route);
+  const roving = useRovingFocus<HTMLElement>();
   return (
-    <nav class="navcol" aria-label="Main">
+    <nav class="navcol" aria-label="Main" {...roving}>
       {ui.nav.map((entry, index) => (
         <button
           key={`${entry.id}-${index}`}

@@ -1,6 +1,7 @@
 import type { ComponentChildren } from "preact";
 import type { HiscoresMeta } from "../../api/hiscoresCalls";
 import { GameSprite } from "../../components/GameSprite";
+import { useRovingFocus } from "../../components/useRovingFocus";
 import { upperFirst } from "../../shell/format";
 import { kGroupIron, kHardcoreGroupIron, sideSelected } from "./boardRules";
 
@@ -20,8 +21,9 @@ export function SideList({ meta, board, boardShown, onBoard }: { meta: HiscoresM
     );
   };
   const modeIcon = (mode: number) => meta?.name_icons.game_mode[String(mode)];
+  const roving = useRovingFocus<HTMLElement>();
   return (
-    <nav class="side-list hs-side" aria-label="Hiscores boards">
+    <nav class="side-list hs-side" aria-label="Hiscores boards" {...roving}>
       {button("overall", "Overall", meta?.overall_icon)}
       {meta && meta.skills.length > 0 && <Heading>Skills</Heading>}
       {meta?.skills.map((s) => button(`skill:${s.id}`, s.name, s.icon))}

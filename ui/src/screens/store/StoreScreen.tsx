@@ -12,6 +12,7 @@ import { ProductCard } from "./ProductCard";
 import { ProductDetail } from "./ProductDetail";
 import { RanksPanel } from "./RanksPanel";
 import "./store.css";
+import { useRovingFocus } from "../../components/useRovingFocus";
 import { Waiting } from "../../components/Waiting";
 
 // What a search may hold, and how much of it the "Nothing here for" line repeats.
@@ -23,8 +24,9 @@ const kOlderNote = "Payments open a secure checkout (Stripe). Items arrive in ga
 function Categories({ store, view, onPick }: { store: StoreRecord | null; view: CatalogueView; onPick: (category?: string) => void }) {
   const selected = selectedCategory(view);
   const entries = [{ id: undefined as string | undefined, name: "Featured" }, ...(store?.categories ?? [])];
+  const roving = useRovingFocus<HTMLElement>();
   return (
-    <nav class="panel st-cats side-list" aria-label="Categories">
+    <nav class="panel st-cats side-list" aria-label="Categories" {...roving}>
       {entries.map((c) => (
         <button key={c.id ?? ""} class={`stone st-cat${selected === (c.id ?? "") ? " selected" : ""}`} aria-current={selected === (c.id ?? "") ? "page" : undefined} onClick={() => onPick(c.id)}>
           {c.name}
