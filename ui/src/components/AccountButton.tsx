@@ -2,6 +2,7 @@ import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { nameAsShown } from "../shell/names";
 import { signOut } from "../actions/session";
 import { usePage, usePageState } from "../shell/usePage";
+import { rovingTarget } from "./useRovingFocus";
 import "./AccountButton.css";
 
 // Until the account is loaded its kind is unknown: no Discord mark, only the name's letter.
@@ -22,6 +23,27 @@ export function AccountButton() {
   const { account, session } = usePageState();
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const menu = useRef<HTMLDivElement>(null);
+
+  // The menu takes the focus as it opens; the arrows walk it, Escape closes it onto the
+  // button, and a focus that leaves it (Tab) closes it.
+  useLayoutEffect(() => {
+    if (open) menu.current?.querySelector<HTMLElement>("[role=menuitem]")?.focus();
+  }, [open]);
+  const onMenuKey = (e: KeyboardEvent) => {
+    const items = [...(menu.current?.querySelectorAll<HTMLElement>("[role=menuitem]") ?? [])];
+    if (e.key === "Escape") {
+      e.preventDefault();
+      setOpen(false);
+      button.current?.focus();
+      return;
+    }
+    const to = rovingTarget(e.key, items.indexOf(document.activeElement as HTMLElement), items.length);
+    if (to === null) return;
+    e.preventDefault();
+    items[to]?.focus();
+  };
 
   // Listen from the moment the menu is drawn, so a quick press outside is never missed.
   useLayoutEffect(() => {
@@ -35,8 +57,15 @@ export function AccountButton() {
 
   const name = nameAsShown(account?.username ?? session.username ?? "") || "Player";
   return (
-    <div class="account" ref={box}>
-      <button class="slot account-btn" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
+    <div
+      class="account"
+      ref={box}
+      onFocusOut={(e) => {
+        const to = e.relatedTarget as Node | null;
+        if (open && to && !box.current?.contains(to)) setOpen(false);
+      }}
+    >
+      <button ref={button} class="slot account-btn" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
         <Avatar url={account?.avatar_url ?? session.avatarUrl} type={account?.type ?? null} name={name} />
         <span class="account-text">
           <span class="bold orange account-name">{name}</span>
@@ -44,10 +73,11 @@ export function AccountButton() {
         </span>
       </button>
       {open && (
-        <div class="menu panel" role="menu">
+        <div ref={menu} class="menu panel" role="menu" onKeyDown={onMenuKey}>
           <div class="menu-title orange">Choose Option</div>
           <button
             role="menuitem"
+            tabIndex={-1}
             class="menu-item"
             onClick={() => {
               setOpen(false);
@@ -59,6 +89,7 @@ export function AccountButton() {
           <hr class="menu-rule" />
           <button
             role="menuitem"
+            tabIndex={-1}
             class="menu-item"
             onClick={() => {
               setOpen(false);
