@@ -16,6 +16,7 @@ export function NavColumn() {
           key={`${entry.id}-${index}`}
           class={index === current ? "stone navbtn selected" : "stone navbtn"}
           aria-current={index === current ? "page" : undefined}
+          title={entry.label}
           onClick={() => page.follow(entry.target)}
         >
           <NavIcon key={`${entry.icon.type}:${entry.icon.value}:${entry.icon_url ?? ""}`} entry={entry} apiBase={info?.apiBase ?? ""} />
