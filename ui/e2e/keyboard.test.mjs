@@ -93,7 +93,11 @@ describe("the keyboard alone", { skip: skip ?? false }, () => {
       await arrowTo(page, "Perks");
       await page.keyboard.press("Enter");
       await page.waitForFunction(() => location.hash === "#/store/category/perks");
-      await tabTo(page, "the lamp's card", () => document.activeElement?.getAttribute("aria-label") === "Lamp of Insight");
+      await tabTo(
+        page,
+        "the lamp's card",
+        () => document.activeElement?.classList.contains("pc-slot") && document.activeElement.closest(".pc")?.querySelector(".pc-title")?.textContent === "Lamp of Insight",
+      );
       await ringed(page, "a product card");
       await page.keyboard.press("Enter");
       await page.locator(".sd-title", { hasText: "Lamp of Insight" }).waitFor();
@@ -158,13 +162,14 @@ describe("the keyboard alone", { skip: skip ?? false }, () => {
         ["/home", ".playpanel"],
         ["/store", ".sd-title"],
         ["/hiscores", ".hs-side-btn"],
-        ["/page/wiki", ".wk-search-field"],
+        ["/page/wiki", "a.wk-link[href='#/page/wiki-ice-wyrm']"],
         ["/settings", ".set-panel"],
       ]) {
         await page.goto(`${base}/#${route}`);
         await page.locator(ready).first().waitFor();
-        // The header's last button to load.
+        // The header's last button to load; the wiki's article beside its menu.
         if (route !== "/page/wiki") await page.locator(".hdr-btn", { hasText: "My Shop" }).waitFor();
+        else await page.getByText("Welcome to the Vexmoor Wiki").waitFor();
         const { tabbable, visited } = await tabRound(page);
         assert.deepEqual(
           visited,

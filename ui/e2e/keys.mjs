@@ -54,14 +54,19 @@ export async function tabRound(page, limit = 200) {
   const visited = [];
   for (let i = 0; i < limit; i += 1) {
     await page.keyboard.press("Tab");
-    const at = await page.evaluate(() => document.activeElement?.dataset?.tabOrder ?? null);
+    const at = await page.evaluate(() => {
+      const el = document.activeElement;
+      if (!el || el === document.body) return null;
+      // -1: a control that was not there when the round began.
+      return Number(el.dataset?.tabOrder ?? -1);
+    });
     if (at === null) {
       // Past the last control the focus leaves the page; the next Tab comes round to the first.
       if (visited.length > 0) break;
       continue;
     }
-    if (visited.length > 0 && Number(at) === visited[0]) break;
-    visited.push(Number(at));
+    if (visited.length > 0 && at === visited[0]) break;
+    visited.push(at);
   }
   return { tabbable, visited };
 }

@@ -1,7 +1,9 @@
-import { useLayoutEffect, useState } from "preact/hooks";
+import type { ComponentChildren } from "preact";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { Dialog } from "../components/Dialog";
 import { NavColumn } from "../components/NavColumn";
 import { TitleBar } from "../components/TitleBar";
+import { useRoomClasses, type RoomRule } from "../components/useRoomClasses";
 import { ToastLine } from "../components/Toast";
 import { HomeScreen } from "../screens/home/HomeScreen";
 import { LazyWikiScreen } from "../screens/wiki/LazyWikiScreen";
@@ -15,6 +17,15 @@ import { screenFor } from "../shell/routes";
 import { usePageState } from "../shell/usePage";
 import { LazyScreen, ScreenCacheContext, type ScreenCache } from "./LazyScreen";
 import "./App.css";
+
+// What the navigation and the screens lay themselves out by (besides the window's size,
+// which a large interface size leaves the same): a short body, a narrow screen.
+const kBodyRoom: readonly RoomRule[] = [
+  { name: "room-short", holds: (r) => r.height > 0 && r.height <= 690 },
+  { name: "room-shorter", holds: (r) => r.height > 0 && r.height <= 600 },
+];
+// The screen's width inside its padding (24 px).
+const kMainRoom: readonly RoomRule[] = [{ name: "room-narrow", holds: (r) => r.width > 0 && r.width - 24 <= 800 }];
 
 // Every screen but the home and sign-in comes in its own chunk when first opened.
 const kScreens = {
@@ -79,6 +90,16 @@ function SkipLink() {
   );
 }
 
+function ScreenArea({ children }: { children: ComponentChildren }) {
+  const main = useRef<HTMLElement>(null);
+  useRoomClasses(main, kMainRoom);
+  return (
+    <main ref={main} id="content" class="main" tabIndex={-1}>
+      {children}
+    </main>
+  );
+}
+
 function Body() {
   const { booted, session, route } = usePageState();
   const [screens] = useState<ScreenCache>(() => new Map());
@@ -92,25 +113,27 @@ function Body() {
   return (
     <div class="layout">
       <NavColumn />
-      <main id="content" class="main" tabIndex={-1}>
+      <ScreenArea>
         {route.startsWith("/store") && <PurchaseBanner />}
         <ScreenCacheContext.Provider value={screens}>
           <Main route={route} />
         </ScreenCacheContext.Provider>
-      </main>
+      </ScreenArea>
     </div>
   );
 }
 
 export function App() {
   const size = usePageState().settings.interfaceSize;
+  const body = useRef<HTMLDivElement>(null);
+  useRoomClasses(body, kBodyRoom);
   // Before the first paint of a new size, so nothing is drawn once at the old one.
   useLayoutEffect(() => applyInterfaceSize(document.documentElement, size), [size]);
   return (
     <div class="frame">
       <SkipLink />
       <TitleBar />
-      <div class="body">
+      <div ref={body} class="body">
         <ProductPicturesProvider>
           <Body />
         </ProductPicturesProvider>

@@ -18,8 +18,8 @@ export function focusables(box: HTMLElement): HTMLElement[] {
 /**
  * A modal panel's hold on the keyboard. As it opens the focus moves in (to `first`, else its
  * first control, else the panel itself, which needs tabIndex -1); Tab and Shift + Tab go
- * round inside it; Escape calls `onEscape`; as it closes the focus goes back to what had it
- * before, or to the screen when that is gone. Keys count only while the focus is inside, so
+ * round inside it; Escape calls `onEscape`; once it has closed the focus goes back to what
+ * had it before, or to the screen when that is gone. Keys count only while the focus is inside, so
  * of two panels one over the other only the top one answers.
  */
 export function useModalFocus(panel: RefObject<HTMLElement>, onEscape: (() => void) | null, first?: RefObject<HTMLElement>): void {
@@ -58,8 +58,14 @@ export function useModalFocus(panel: RefObject<HTMLElement>, onEscape: (() => vo
     return () => {
       document.removeEventListener("keydown", onKey);
       document.removeEventListener("focusin", onFocusIn);
-      const back = opener && opener.isConnected && opener !== document.body ? opener : document.getElementById("content");
-      back?.focus();
+      // After the key that closed it has been handled whole: focused at once, the opener would
+      // take that key's press (Enter) and open the dialog again. Not over a dialog that has
+      // taken the focus since.
+      setTimeout(() => {
+        if (document.activeElement?.closest?.('[aria-modal="true"]')) return;
+        const back = opener && opener.isConnected && opener !== document.body ? opener : document.getElementById("content");
+        back?.focus();
+      }, 0);
     };
   }, []);
 }
