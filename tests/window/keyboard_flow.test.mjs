@@ -1,12 +1,14 @@
 // The keyboard in the real launcher window, driven through WebKitWebDriver on Xvfb against
 // the demo game server: the skip link first, the focus ring drawn by WebKit, the dialog
 // holding the focus, and Ctrl + plus, minus and 0 sizing the whole page (and only the page:
-// WebKit's own zoom stays at 1) with the size stored in the settings file.
+// WebKit's own zoom stays at 1) with the size stored in the settings file; at 150 % in the
+// default window no screen is cut off.
 //
 // Run: xvfb-run -a node --test tests/window/keyboard_flow.test.mjs  (LAUNCHER=build/vexmoor-launcher)
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openLauncherWindow, stepper, windowTestsMissing } from "./launcherWindow.mjs";
+import { cutOffInPage } from "../../ui/e2e/layout.mjs";
 
 const skip = windowTestsMissing();
 let w;
@@ -97,6 +99,28 @@ test("the keyboard in the launcher window", { skip: skip ?? false, timeout: 240_
     }
     assert.equal((await zoom())[1], 1, "WebKit's own zoom stays at 1");
     await w.shot("keys-window-125.png");
+  });
+
+  await step("at 150 % no screen is cut off", async () => {
+    await press(kKey.Control, "=");
+    await w.session.until("the page at 150 %", async () => (await zoom())[0] === "1.5");
+    const found = [];
+    for (const [route, ready] of [
+      ["/home", "//div[contains(@class,'playpanel')]"],
+      ["/store", "//h2[contains(@class,'sd-title')]"],
+      ["/store/tokens", "//div[contains(@class,'header')]"],
+      ["/hiscores", "//button[contains(@class,'hs-side-btn')]"],
+      ["/market", "//table"],
+      ["/settings", "//section[contains(@class,'set-panel')]"],
+      ["/page/wiki", "//a[@href='#/page/wiki-ice-wyrm']"],
+    ]) {
+      await w.session.execute(`location.hash = ${JSON.stringify(route)}`);
+      await w.session.waitFor(ready, 30_000);
+      await w.session.until("the pictures drawn", () => w.session.execute("return [...document.images].every((i) => i.complete)"));
+      for (const problem of await w.session.execute(`return (${cutOffInPage})()`)) found.push(`${route}: ${problem}`);
+      await w.shot(`keys-window-150-${route.slice(1).replaceAll("/", "-")}.png`);
+    }
+    assert.deepEqual(found, []);
     await press(kKey.Control, "0");
     await w.session.until("the page at 100 %", async () => (await zoom())[0] === "");
     await w.session.until("100 in the settings file", async () => storedSize() === 100);

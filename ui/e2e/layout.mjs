@@ -33,3 +33,43 @@ export function headerClashesInPage() {
     return clashes;
   }
 }
+
+/**
+ * What is cut off: boxes that hide part of what they hold or scroll sideways, text out of
+ * its box or out of the window, navigation entries hidden in the column.
+ */
+export function cutOff(page) {
+  return page.evaluate(cutOffInPage);
+}
+
+/** The same check run in the page itself (a driver's script may hold it as its text). */
+export function cutOffInPage() {
+  const name = (el) => `${el.tagName.toLowerCase()}.${[...el.classList].join(".")} "${(el.textContent ?? "").trim().slice(0, 30)}"`;
+  const cut = [];
+  for (const el of document.querySelectorAll("body *")) {
+    if (el.getClientRects().length === 0) continue;
+    const style = getComputedStyle(el);
+    if (style.textOverflow === "ellipsis" || el.tagName === "SELECT" || el.tagName === "INPUT") continue;
+    // Hidden on purpose, for assistive technology only.
+    if (el.clientWidth <= 1 && el.clientHeight <= 1) continue;
+    // A box that scrolls sideways hides part of its width as well.
+    const clipsX = style.overflowX !== "visible";
+    const clipsY = style.overflowY === "hidden" || style.overflowY === "clip";
+    if (clipsX && el.scrollWidth > el.clientWidth + 1) cut.push(`${name(el)} hides ${el.scrollWidth - el.clientWidth} px of its width`);
+    if (clipsY && el.scrollHeight > el.clientHeight + 1) cut.push(`${name(el)} hides ${el.scrollHeight - el.clientHeight} px of its height`);
+  }
+  // Text wider than its own box runs over what stands beside it, or out of the window.
+  const right = document.querySelector(".frame").getBoundingClientRect().right;
+  for (const el of document.querySelectorAll("h1, h2, h3, p, .sd-title, .pc-title, .header-title")) {
+    if (el.getClientRects().length === 0 || getComputedStyle(el).textOverflow === "ellipsis") continue;
+    if (el.scrollWidth > el.clientWidth + 1) cut.push(`${name(el)} runs ${el.scrollWidth - el.clientWidth} px out of its box`);
+    if (el.getBoundingClientRect().right > right + 1) cut.push(`${name(el)} runs out of the window`);
+  }
+  for (const sel of [".main", ".navcol", ".frame"]) {
+    const el = document.querySelector(sel);
+    if (el && el.scrollWidth > el.clientWidth + 1) cut.push(`${sel} scrolls sideways by ${el.scrollWidth - el.clientWidth} px`);
+  }
+  const nav = document.querySelector(".navcol");
+  if (nav && nav.scrollHeight > nav.clientHeight + 1) cut.push(`the navigation hides ${nav.scrollHeight - nav.clientHeight} px of its entries`);
+  return cut;
+}
