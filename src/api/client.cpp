@@ -34,8 +34,8 @@ Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::s
   request.method = std::string(method);
   request.url = server.base + std::string(path);
   // The session lock is held only inside token(), never while the request runs.
-  if (auto token = server.session.token())
-    request.headers.push_back({"Authorization", "Bearer " + *token});
+  const std::optional<std::string> token = server.session.token();
+  if (token) request.headers.push_back({"Authorization", "Bearer " + *token});
   if (body) {
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = std::move(body);
@@ -52,7 +52,8 @@ Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::s
     answer.body =
         decode_body(response.body, content_type ? charset_of(*content_type) : std::nullopt);
   }
-  if (answer.status == 401) server.session.drop_token();
+  // Only the session this request carried has ended; one signed in meanwhile stays.
+  if (answer.status == 401 && token) server.session.drop_token(*token);
   return answer;
 }
 

@@ -33,7 +33,8 @@ struct RawAnswer {
   std::string body;
 };
 
-// Any status is an answer here, 401 and 500 included. A 401 forgets the session token.
+// Any status is an answer here, 401 and 500 included. A 401 forgets the session token the
+// request carried, unless a newer one has been stored meanwhile.
 // Fails with "bad path", "bad method" or "The server is not answering.".
 Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
                            std::optional<std::string> body);

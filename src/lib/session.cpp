@@ -55,9 +55,12 @@ void SessionStore::store_sign_in(const std::string& token, const std::string& di
   save_locked();
 }
 
-void SessionStore::drop_token() {
+void SessionStore::drop_token(std::string_view carried) {
   std::lock_guard lock(mutex_);
-  if (map_.erase(kToken) > 0) save_locked();
+  auto it = map_.find(kToken);
+  if (it == map_.end() || it->second != carried) return;
+  map_.erase(it);
+  save_locked();
 }
 
 void SessionStore::clear() {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/json.hpp"
 #include "props/properties.hpp"
@@ -29,7 +30,9 @@ class SessionStore {
   void set_last_profile(const std::string& name);
   void store_sign_in(const std::string& token, const std::string& display_name,
                      const std::optional<std::string>& avatar);
-  void drop_token();
+  // A 401 ends the session that the request carried: the token is dropped only while it
+  // is still `carried`, so a late answer cannot sign out a newer sign-in.
+  void drop_token(std::string_view carried);
   // Forgets everything and deletes the file.
   void clear();
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "api/raw_server.hpp"
@@ -267,6 +269,53 @@ TEST(ApiCalls, Unauthorised401DropsTheTokenButKeepsTheName) {
   // The next call goes out without a token.
   (void)api::raw_call(t->server, "GET", "/me", std::nullopt);
   EXPECT_EQ(server.requests().back().header("Authorization"), std::nullopt);
+}
+
+// A 401 that answers a request sent before the current sign-in ends only the session the
+// request carried. The server holds the answer until the test has signed in anew.
+TEST(ApiCalls, Late401KeepsASignInMadeMeanwhile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> sent_with;  // the token stored when the request goes out
+  } cases[] = {{"sent signed out", std::nullopt}, {"sent with an older token", "old"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mutex m;
+    std::condition_variable cv;
+    bool arrived = false, release = false;
+    RawServer server([&](const SeenRequest&) {
+      std::unique_lock lock(m);
+      arrived = true;
+      cv.notify_all();
+      cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+      return http_reply(401, R"({"error":"Signed out."})");
+    });
+    auto t = api_app(server.url());
+    if (c.sent_with) t->app->session.store_sign_in(*c.sent_with, "Ada", std::nullopt);
+
+    auto held = std::async(std::launch::async, [&] {
+      return t->call("api_request", {{"method", "GET"}, {"path", "/me"}, {"body", nullptr}});
+    });
+    {
+      std::unique_lock lock(m);
+      ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived; }));
+    }
+    t->app->session.store_sign_in("fresh", "Ada", std::nullopt);
+    {
+      std::lock_guard lock(m);
+      release = true;
+    }
+    cv.notify_all();
+    Answer a = held.get();
+    ASSERT_TRUE(a.ok()) << a.error();
+    EXPECT_EQ((*a)["status"], 401);
+
+    EXPECT_EQ(t->call("session_get").value()["signedIn"], true);
+    EXPECT_EQ(t->app->session.token(), "fresh");
+    EXPECT_EQ(SessionStore::load(t->app->config.home).token(), "fresh");
+    EXPECT_EQ(server.requests().back().header("Authorization"),
+              c.sent_with ? std::optional<std::string>("Bearer " + *c.sent_with) : std::nullopt);
+  }
 }
 
 TEST(ApiCalls, ConnectionsAreReusedBetweenCalls) {

@@ -63,10 +63,23 @@ TEST(Session, DropTokenKeepsNameAvatarAndProfile) {
   TestApp t;
   t.app->session.store_sign_in("t", "Ann", std::string("https://a/x.png"));
   t.app->session.set_last_profile("Wren");
-  t.app->session.drop_token();
+  t.app->session.drop_token("t");
   EXPECT_EQ(info(t),
             R"({"signedIn":false,"username":"Ann","avatarUrl":"https://a/x.png","lastProfile":"Wren"})");
   EXPECT_EQ(SessionStore::load(t.home.path()).token(), std::nullopt);
+}
+
+// Dropping a token that is no longer the stored one (a newer sign-in replaced it) keeps
+// the newer session, in memory and in the file.
+TEST(Session, DropTokenOfAnEndedSessionKeepsTheCurrentOne) {
+  TestApp t;
+  t.app->session.store_sign_in("new", "Ann", std::nullopt);
+  const std::string file = t.home.read(kSessionFileName);
+  for (const char* carried : {"old", "", "new "}) {
+    t.app->session.drop_token(carried);
+    EXPECT_EQ(t.app->session.token(), "new") << carried;
+  }
+  EXPECT_EQ(t.home.read(kSessionFileName), file);
 }
 
 TEST(Session, EmptyTokenStillCountsAsSignedIn) {
