@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/json_text.hpp"
 #include "cli/console.hpp"
 #include "cli/session.hpp"
 #include "core/core.hpp"
@@ -76,10 +77,10 @@ int main(int argc, char** argv) {
   const bool session = rest.size() == 1 && rest[0] == kSessionFlag;
   if (rest.empty() || rest.size() > 2) return usage("give one command and at most one JSON value");
 
-  Json command_args = Json::object();
+  JsonText command_args{Json::object()};
   if (rest.size() == 2) {
-    command_args = Json::parse(rest[1], nullptr, /*allow_exceptions=*/false);
-    if (command_args.is_discarded()) return usage("the arguments are not valid JSON");
+    command_args = read_json(rest[1]);
+    if (!command_args.ok()) return usage("the arguments are not valid JSON");
   }
 
   auto started = start_app(args);
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   app.host.attach(&host);
 
   std::promise<Answer> answered;
-  dispatch(core->commands(), app.runtime, rest[0], command_args,
+  dispatch(core->commands(), app.runtime, rest[0], command_args.value, command_args.repeated,
            [&](Answer a) { answered.set_value(std::move(a)); });
   Answer answer = answered.get_future().get();
   cli::write_out((answer.ok() ? compact(answer.value()) : answer.error()) + "\n");

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/json_text.hpp"
 #include "cli/console.hpp"
 #include "core/core.hpp"
 #include "platform/platform.hpp"
@@ -96,8 +97,9 @@ inline int run_session(App& app, Core& core) {
   while (std::getline(std::cin, text)) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
-    Json call = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (call.is_discarded() || !call.is_object()) {
+    const JsonText read = read_json(text);
+    const Json& call = read.value;
+    if (!read.ok() || !call.is_object()) {
       out.line(failure(nullptr, "Each line must be one JSON object."));
       continue;
     }
@@ -110,7 +112,7 @@ inline int run_session(App& app, Core& core) {
     const Json args = call.value("args", Json::object());
     running.begin();
     dispatch(
-        core.commands(), app.runtime, name->get<std::string>(), args,
+        core.commands(), app.runtime, name->get<std::string>(), args, repeated_within(read.repeated, "args"),
         [&out, &running, id](Answer answer) {
           out.line(answer.ok() ? Json{{"id", id}, {"answer", answer.value()}} : failure(id, answer.error()));
           running.end();

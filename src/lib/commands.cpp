@@ -1,5 +1,6 @@
 #include "lib/commands.hpp"
 
+#include "base/json_text.hpp"
 #include "lib/runtime.hpp"
 
 namespace vexmoor {
@@ -88,6 +89,31 @@ std::optional<std::string> check_arguments(const Command& command, const Json& a
         return "The argument " + shape.name + " of " + command.name + " is not valid: " + *problem;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> check_repeated(const Command& command, const std::vector<std::string>& repeated) {
+  for (const auto& pointer : repeated) {
+    // "/name" is the argument itself given twice; "/name/.../member" a member inside it.
+    const size_t end = pointer.find('/', 1);
+    const std::string name = pointer_name(pointer.substr(1, end == std::string::npos ? end : end - 1));
+    for (const auto& shape : command.args) {
+      if (shape.name != name) continue;
+      if (end == std::string::npos) return "The argument " + name + " of " + command.name + " is given twice.";
+      std::string problem = shape.repeated;
+      if (problem.empty()) problem = pointer_name(pointer.substr(pointer.rfind('/') + 1)) + " is given twice.";
+      return "The argument " + name + " of " + command.name + " is not valid: " + problem;
+    }
+  }
+  return std::nullopt;
+}
+
+void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,
+              const std::vector<std::string>& repeated, std::function<void(Answer)> reply,
+              CallScope scope) {
+  const Command* command = table.find(name);
+  if (command && !repeated.empty())
+    if (auto problem = check_repeated(*command, repeated)) return reply(fail(*problem));
+  dispatch(table, runtime, name, args, std::move(reply), std::move(scope));
 }
 
 void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,

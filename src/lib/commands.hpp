@@ -27,6 +27,9 @@ struct ArgShape {
   ArgType type = ArgType::any;
   // Deeper checks of a record; answers what is wrong, or nothing.
   std::function<std::optional<std::string>(const Json&)> check = {};
+  // What is wrong with the argument when its text gives one member twice; empty: a
+  // sentence naming that member. A record read by member rules gives its unreadable one.
+  std::string repeated = {};
 };
 
 // Each unit binds its handlers to the services it needs when it registers them.
@@ -55,6 +58,11 @@ class CommandTable {
 // and the command. Nothing runs when it fails.
 std::optional<std::string> check_arguments(const Command& command, const Json& args);
 
+// Refuses arguments read from text that give a member twice inside a declared argument
+// (`repeated` holds JSON pointers relative to the arguments, as read_json gives them);
+// the parsed value alone cannot show it. Unknown members stay ignored.
+std::optional<std::string> check_repeated(const Command& command, const std::vector<std::string>& repeated);
+
 std::string unknown_command(std::string_view name);
 
 // Wraps a call's run on the thread it runs on: `call` runs the handler and replies.
@@ -66,5 +74,9 @@ using CallScope = std::function<void(const std::function<void()>& call)>;
 // reply on that thread (so a front end can tell which call the thread's events are of).
 void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,
               std::function<void(Answer)> reply, CallScope scope = {});
+// The same for arguments read from a call's text, with where it gave a member twice.
+void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,
+              const std::vector<std::string>& repeated, std::function<void(Answer)> reply,
+              CallScope scope = {});
 
 }  // namespace vexmoor

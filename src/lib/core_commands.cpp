@@ -44,7 +44,7 @@ void register_core_commands(CommandTable& table, App& app) {
   table.add({"settings_get", Runs::main, {}, [&app](const Json&) -> Answer {
                return settings_to_json(app.settings.get());
              }});
-  table.add({"settings_set", Runs::main, {{"settings", ArgType::object, check_settings}},
+  table.add({"settings_set", Runs::main, {{"settings", ArgType::object, check_settings, std::string(kSettingsUnreadable)}},
              [&app](const Json& args) { return settings_set(app, args); }});
   table.add({"session_get", Runs::main, {}, [&app](const Json&) -> Answer {
                return app.session.info();

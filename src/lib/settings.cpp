@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 
 #include "base/files.hpp"
+#include "base/json_text.hpp"
 
 namespace vexmoor {
 namespace {
 
-Failure unreadable() { return fail("The settings are not readable."); }
+Failure unreadable() { return fail(std::string(kSettingsUnreadable)); }
 
 }  // namespace
 
@@ -72,17 +72,9 @@ Result<Settings> settings_from_json(const Json& value) {
 }
 
 Result<Settings> settings_from_text(std::string_view text) {
-  bool repeated = false;
-  std::set<std::string> seen;
-  Json::parser_callback_t watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth == 1 && event == Json::parse_event_t::key &&
-        !seen.insert(parsed.get<std::string>()).second)
-      repeated = true;
-    return true;
-  };
-  Json value = Json::parse(text, watch, /*allow_exceptions=*/false);
-  if (value.is_discarded() || repeated) return unreadable();
-  return settings_from_json(value);
+  JsonText read = read_json(text);
+  if (!read.ok() || !read.repeated.empty()) return unreadable();
+  return settings_from_json(read.value);
 }
 
 Json settings_to_json(const Settings& s) {

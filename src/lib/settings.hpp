@@ -11,6 +11,7 @@
 namespace vexmoor {
 
 inline constexpr std::string_view kSettingsFileName = "launcher-v2-settings.json";
+inline constexpr std::string_view kSettingsUnreadable = "The settings are not readable.";
 // 1 GiB/s: above it a limit would limit nothing.
 inline constexpr int64_t kMaxDownloadLimitKiB = 1'048'576;
 // The page's interface sizes in percent; any other stored value reads as 100.
@@ -37,7 +38,7 @@ struct Settings {
 // repeated member makes the record unreadable. A negative or huge limit or size reads, for
 // normalisation.
 Result<Settings> settings_from_json(const Json& value);
-// Same, from file text, so that a member given twice is noticed.
+// Same, from file text, so that a member given twice (at any depth) is noticed.
 Result<Settings> settings_from_text(std::string_view text);
 
 Json settings_to_json(const Settings& s);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <memory>
 
+#include "base/json_text.hpp"
+
 namespace vexmoor::shell {
 namespace {
 
@@ -43,8 +45,9 @@ void Channel::note(const std::string& text) const {
 }
 
 void Channel::receive(std::string_view text) {
-  Json message = Json::parse(text, nullptr, false);
-  if (!message.is_object()) {
+  const JsonText read = read_json(text);
+  const Json& message = read.value;
+  if (!read.ok() || !message.is_object()) {
     note("dropped a page message that is not a JSON object");
     return;
   }
@@ -53,7 +56,8 @@ void Channel::receive(std::string_view text) {
 
   if (kind == "invoke" && id) {
     auto args = message.find("args");
-    invoke(*id, text_member(message, "cmd"), args == message.end() ? Json::object() : *args);
+    invoke(*id, text_member(message, "cmd"), args == message.end() ? Json::object() : *args,
+           repeated_within(read.repeated, "args"));
   } else if (kind == "listen" && id) {
     listeners_[*id] = text_member(message, "event");
     answer(*id, Json(*id));
@@ -73,11 +77,12 @@ void Channel::receive(std::string_view text) {
   }
 }
 
-void Channel::invoke(long long id, const std::string& command, const Json& args) {
+void Channel::invoke(long long id, const std::string& command, const Json& args,
+                     const std::vector<std::string>& repeated) {
   // dispatch answers exactly once; the flag keeps that true at this edge as well,
   // because a second answer for one id would settle some later call on the page.
   auto answered = std::make_shared<std::atomic<bool>>(false);
-  dispatch(table_, runtime_, command, args, [this, id, command, answered](Answer result) {
+  dispatch(table_, runtime_, command, args, repeated, [this, id, command, answered](Answer result) {
     if (answered->exchange(true)) {
       note("command " + command + " answered twice; the second answer was dropped");
       return;

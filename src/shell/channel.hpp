@@ -44,7 +44,8 @@ class Channel {
   int answered() const { return answered_.load(); }
 
  private:
-  void invoke(long long id, const std::string& command, const Json& args);
+  void invoke(long long id, const std::string& command, const Json& args,
+              const std::vector<std::string>& repeated);
   void answer(long long id, const Answer& answer);
   void deliver(const std::string& event, const Json& payload);
   void note(const std::string& text) const;

@@ -46,5 +46,15 @@ TEST(Cli, FailureSentenceExitsWithOne) {
   EXPECT_EQ(run.out, "The server is not answering.\n");
 }
 
+// The arguments text of an operator's script: a repeated member is not read as its last copy.
+TEST(Cli, SettingsWithARepeatedMemberAreRefused) {
+  TempDir dir;
+  auto run = run_cli(dir, {"settings_set", R"({"settings":{"memoryMb":2048,"memoryMb":1024}})"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "The argument settings of settings_set is not valid: The settings are not readable.\n");
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(dir / "home" / "launcher-v2-settings.json", ec));
+}
+
 }  // namespace
 }  // namespace vexmoor::testing

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"memoryMb":4294967296})"},
         LoadCase{"RepeatedMember", R"({"look":"634","look":"634"})", Settings{},
                  R"({"look":"634","look":"634"})"},
+        LoadCase{"RepeatedDeeper", R"({"look":"634","extra":{"a":1,"a":1}})", Settings{},
+                 R"({"look":"634","extra":{"a":1,"a":1}})"},
         LoadCase{"WrongTypeBoolean", R"({"closeOnPlay":"yes"})", Settings{},
                  R"({"closeOnPlay":"yes"})"},
         LoadCase{"TrailingGarbage", R"({} x)", Settings{}, R"({} x)"},
@@ -229,6 +231,34 @@ TEST(SettingsCommands, RefusedArgumentsChangeNothing) {
     EXPECT_NE(answer.error().find("settings"), std::string::npos);
   }
   EXPECT_EQ(t.home.read(kSettingsFileName), "<missing>");
+}
+
+// Arguments as a front end reads them from text: a member given twice makes the record
+// unreadable, answered with the sentence of any other unreadable record.
+TEST(SettingsCommands, RepeatedMembersAreRefusedLikeUnreadableSettings) {
+  TestApp t;
+  const std::string unreadable = t.call_text("settings_set", R"({"settings":{"memoryMb":"x"}})").error();
+  ASSERT_EQ(unreadable, "The argument settings of settings_set is not valid: The settings are not readable.");
+  struct Case {
+    const char* text;
+    std::string error;
+  } cases[] = {
+      {R"({"settings":{"memoryMb":2048,"memoryMb":1024}})", unreadable},
+      {R"({"settings":{"look":"634","extra":{"a":1,"a":2}}})", unreadable},
+      {R"({"settings":{"look":"634"},"settings":{"look":"634"}})",
+       "The argument settings of settings_set is given twice."},
+  };
+  for (const auto& c : cases) {
+    auto answer = t.call_text("settings_set", c.text);
+    ASSERT_FALSE(answer.ok()) << c.text;
+    EXPECT_EQ(answer.error(), c.error) << c.text;
+  }
+  EXPECT_EQ(t.home.read(kSettingsFileName), "<missing>");
+  EXPECT_EQ(t.call("settings_get").value()["memoryMb"], 2048);
+
+  // Members the command does not read stay ignored, repeated or not.
+  ASSERT_TRUE(t.call_text("settings_set", R"({"settings":{"memoryMb":1024},"x":1,"x":2})").ok());
+  EXPECT_EQ(t.call("settings_get").value()["memoryMb"], 1024);
 }
 
 TEST(SettingsCommands, UnwritableFileKeepsTheOldRecord) {

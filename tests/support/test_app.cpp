@@ -1,7 +1,9 @@
 #include "support/test_app.hpp"
 
 #include <future>
+#include <stdexcept>
 
+#include "base/json_text.hpp"
 #include "lib/core_commands.hpp"
 
 namespace vexmoor::testing {
@@ -50,6 +52,15 @@ TestApp::TestApp(std::vector<std::string> args, std::string_view home_label) : h
   app = std::move(*started);
   app->host.attach(&host);
   register_core_commands(table, *app);
+}
+
+Answer TestApp::call_text(std::string_view command, std::string_view args_text) {
+  JsonText read = read_json(args_text);
+  if (!read.ok()) throw std::invalid_argument("not JSON: " + std::string(args_text));
+  std::promise<Answer> answered;
+  dispatch(table, app->runtime, command, read.value, read.repeated,
+           [&](Answer a) { answered.set_value(std::move(a)); });
+  return answered.get_future().get();
 }
 
 Answer TestApp::call(std::string_view command, const Json& args) {

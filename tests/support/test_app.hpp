@@ -46,6 +46,8 @@ struct TestApp {
 
   // Runs one command through the real dispatcher and waits for its answer.
   Answer call(std::string_view command, const Json& args = Json::object());
+  // The same with the arguments as JSON text, read as the front ends read a call.
+  Answer call_text(std::string_view command, std::string_view args_text);
 
   TempDir home;
   RecordingHost host;
