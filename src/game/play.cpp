@@ -52,8 +52,10 @@ Status run_play(Task& task, const Services& services, const PlayRequest& request
   if (auto ready = ready_client(task, client, manifest); !ready) return ready;
 
   std::optional<std::string> runtime_version;
+  std::optional<unsigned> java_min;
   if (manifest && manifest->runtime) runtime_version = manifest->runtime->version;
-  auto java = installer::find_java(client.config, runtime_version);
+  if (manifest) java_min = manifest->java_min;
+  auto java = installer::find_java(client.config, runtime_version, java_min);
   if (!java) return fail(std::string(kNoJava));
 
   LaunchInputs in;

@@ -1,5 +1,7 @@
 #include "installer/client_state.hpp"
 
+#include <algorithm>
+
 #include "installer/digest.hpp"
 #include "installer/installed_state.hpp"
 #include "installer/java_runtime.hpp"
@@ -8,6 +10,8 @@
 
 namespace vexmoor::installer {
 namespace {
+
+constexpr unsigned kClientJavaFeature = 21;
 
 Json text_or_null(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
 
@@ -35,8 +39,10 @@ ClientState client_state(const Services& services, const Result<Manifest>& fetch
   s.running = services.work.game.running();
 
   std::optional<std::string> runtime_version;
+  std::optional<unsigned> java_min;
   if (fetched && fetched->runtime) runtime_version = fetched->runtime->version;
-  auto java = find_java(services.config, runtime_version);
+  if (fetched) java_min = fetched->java_min;
+  auto java = find_java(services.config, runtime_version, java_min);
   if (java) s.runtime = java->description;
 
   if (fetched) {
@@ -49,7 +55,10 @@ ClientState client_state(const Services& services, const Result<Manifest>& fetch
     if (java || m.runtime) {
       s.can_play = true;
     } else {
-      s.message = "No Java runtime found. Install Java 21, or ask for a launcher build with a runtime.";
+      // The client needs Java 21 unless its manifest asks for a later one.
+      const unsigned wanted = std::max(kClientJavaFeature, m.java_min.value_or(0));
+      s.message = "No Java runtime found. Install Java " + std::to_string(wanted) +
+                  ", or ask for a launcher build with a runtime.";
     }
     return s;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8_path.hpp"
+#include "installer/java_version.hpp"
 #include "installer/layout.hpp"
 #include "lib/config.hpp"
 #include "platform/environment.hpp"
@@ -14,11 +15,6 @@ namespace {
 bool is_file(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
-}
-
-std::optional<JavaRuntime> found(std::optional<fs::path> path, std::string description) {
-  if (!path) return std::nullopt;
-  return JavaRuntime{std::move(*path), std::move(description)};
 }
 
 // Folders directly inside the runtime root other than the first generation's,
@@ -75,11 +71,23 @@ std::vector<std::string> split_path_list(std::string_view value, char separator)
 }
 
 std::optional<JavaRuntime> find_java(const JavaSearch& s) {
+  JavaVersions& versions = s.versions ? *s.versions : shared_java_versions();
+  // A Java too old for the client is no runtime for it: the search goes on past it.
+  auto fits = [&](const fs::path& exe) {
+    if (!s.min_feature) return true;
+    auto feature = versions.feature_of(exe);
+    return !feature || *feature >= *s.min_feature;
+  };
+  auto found = [&](std::optional<fs::path> path, std::string description) -> std::optional<JavaRuntime> {
+    if (!path || !fits(*path)) return std::nullopt;
+    return JavaRuntime{std::move(*path), std::move(description)};
+  };
+  auto file = [&](const fs::path& p) { return is_file(p) ? std::optional<fs::path>(p) : std::nullopt; };
+
   if (s.configured && !s.configured->empty()) {
     const fs::path& c = *s.configured;
     std::string description = "configured (" + files::utf8_of(c) + ")";
-    if (is_file(c)) return JavaRuntime{c, description};
-    if (auto r = found(probe_java_home(c, s.names), description)) return r;
+    if (auto r = found(is_file(c) ? file(c) : probe_java_home(c, s.names), description)) return r;
   }
   if (s.manifest_version && !s.manifest_version->empty()) {
     if (auto r = found(installed_runtime(s.home, *s.manifest_version, s.names),
@@ -106,16 +114,16 @@ std::optional<JavaRuntime> find_java(const JavaSearch& s) {
   if (s.path) {
     for (const auto& dir : split_path_list(*s.path, s.path_separator)) {
       if (dir.empty()) continue;
-      for (const auto& name : s.names) {
-        fs::path candidate = files::path_from_utf8(dir) / files::path_from_utf8(name);
-        if (is_file(candidate)) return JavaRuntime{candidate, "system Java"};
-      }
+      for (const auto& name : s.names)
+        if (auto r = found(file(files::path_from_utf8(dir) / files::path_from_utf8(name)), "system Java"))
+          return r;
     }
   }
   return std::nullopt;
 }
 
-JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::string> manifest_version) {
+JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::string> manifest_version,
+                           std::optional<unsigned> min_feature) {
   JavaSearch s;
   s.home = config.home;
   s.configured = config.java;
@@ -126,12 +134,13 @@ JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::stri
   s.java_home = platform::environment_value("JAVA_HOME");
   s.path = platform::environment_value("PATH");
   s.path_separator = platform::kPathListSeparator;
+  s.min_feature = min_feature;
   return s;
 }
 
-std::optional<JavaRuntime> find_java(const LauncherConfig& config,
-                                     std::optional<std::string> manifest_version) {
-  return find_java(java_search_for(config, std::move(manifest_version)));
+std::optional<JavaRuntime> find_java(const LauncherConfig& config, std::optional<std::string> manifest_version,
+                                     std::optional<unsigned> min_feature) {
+  return find_java(java_search_for(config, std::move(manifest_version), min_feature));
 }
 
 }  // namespace vexmoor::installer

@@ -16,6 +16,8 @@ namespace vexmoor::installer {
 
 namespace fs = std::filesystem;
 
+class JavaVersions;
+
 struct JavaRuntime {
   fs::path path;
   std::string description;
@@ -46,13 +48,18 @@ struct JavaSearch {
   std::optional<std::string> java_home;      // JAVA_HOME
   std::optional<std::string> path;           // PATH
   char path_separator = ':';
+  // The oldest Java feature release the client runs on (the manifest's "java.min"):
+  // a Java known to be older is passed over; one whose version cannot be told is kept.
+  std::optional<unsigned> min_feature;
+  JavaVersions* versions = nullptr;  // nullptr: the shared one
 };
 
 std::optional<JavaRuntime> find_java(const JavaSearch& search);
 
 // The search as this machine and this launcher are set up.
-JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::string> manifest_version);
-std::optional<JavaRuntime> find_java(const LauncherConfig& config,
-                                     std::optional<std::string> manifest_version);
+JavaSearch java_search_for(const LauncherConfig& config, std::optional<std::string> manifest_version,
+                           std::optional<unsigned> min_feature = std::nullopt);
+std::optional<JavaRuntime> find_java(const LauncherConfig& config, std::optional<std::string> manifest_version,
+                                     std::optional<unsigned> min_feature = std::nullopt);
 
 }  // namespace vexmoor::installer

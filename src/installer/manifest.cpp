@@ -56,6 +56,13 @@ std::optional<uint64_t> size_of(const props::Properties& map, const std::string&
   return value;
 }
 
+// A feature release number such as 21; 0 would ask for nothing.
+std::optional<unsigned> java_min_of(const props::Properties& map) {
+  auto value = size_of(map, "java.min");
+  if (!value || *value == 0 || *value > 1000) return std::nullopt;
+  return static_cast<unsigned>(*value);
+}
+
 }  // namespace
 
 Result<Manifest> parse_manifest(std::string_view text, std::string_view platform) {
@@ -68,6 +75,7 @@ Result<Manifest> parse_manifest(std::string_view text, std::string_view platform
   m.changelog = value_of(map, "changelog");
   m.mirrors = mirrors_of(map, "url");
   m.size = size_of(map, "size");
+  m.java_min = java_min_of(map);
   const std::string prefix = "runtime." + std::string(platform);
   if (std::string runtime_url = value_of(map, prefix + ".url"); !runtime_url.empty()) {
     m.runtime = RuntimeRelease{value_of(map, "runtime.version"), std::move(runtime_url),

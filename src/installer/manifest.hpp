@@ -34,6 +34,8 @@ struct Manifest {
   std::optional<RuntimeRelease> runtime;
   std::vector<std::string> mirrors{};  // "url.2", "url.3", ...: the same jar elsewhere
   std::optional<uint64_t> size{};      // the jar's length in bytes, when published
+  // "java.min": the oldest Java feature release the client runs on, when published.
+  std::optional<unsigned> java_min{};
 
   bool operator==(const Manifest&) const = default;
 };
@@ -42,7 +44,7 @@ inline constexpr std::string_view kManifestIncomplete = "Manifest is missing 've
 
 // Parses manifest text; `platform` names the runtime keys ("runtime.<platform>.url").
 // Mirrors are read from ".2" upwards until the first number that is missing or empty;
-// a size that is not a plain decimal number is ignored.
+// a size or a "java.min" that is not a plain decimal number is ignored, as if unpublished.
 Result<Manifest> parse_manifest(std::string_view text, std::string_view platform);
 
 // The beta variant of a manifest address ending in ".properties", if it has one.

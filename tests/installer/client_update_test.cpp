@@ -83,6 +83,7 @@ class UpdateServer {
   bool offer_runtime = true;
   bool publish_jar_digest = true;
   std::string runtime_version = "21.0.5+11";
+  std::string more;  // further manifest lines
 
   std::string manifest() const {
     std::string m = "version=1.4.2\nurl=" + server.url("/client.jar") + "\nchangelog=Fishing\n";
@@ -92,7 +93,7 @@ class UpdateServer {
       m += kRuntimeKey + ".url=" + server.url("/rt.zip") + "\n";
       m += kRuntimeKey + ".sha256=" + sha_of(runtime_zip) + "\n";
     }
-    return m;
+    return m + more;
   }
   std::vector<std::string> paths() const {
     std::vector<std::string> out;
@@ -391,6 +392,60 @@ TEST_F(ClientStateOf, OnlineCases) {
     EXPECT_EQ(s.can_play, c.can_play) << c.name;
     EXPECT_EQ(s.message, c.message) << c.name;
   }
+}
+
+// A Java older than the manifest's "java.min" is no runtime for the client: without a
+// runtime to install the player is told which Java to get; with one, play installs it.
+TEST_F(ClientStateOf, JavaBelowTheManifestsMinimumIsPassedOver) {
+  TempDir jdk;
+  testing::make_java_home(jdk.path(), platform::java_executable_names());
+  testing::make_file(jdk / "release", "JAVA_VERSION=\"17.0.2\"\n");
+  testing::set_env("JAVA_HOME", jdk.text());
+  const std::string at_home = "JAVA_HOME (" + jdk.text() + ")";
+  auto manifest = [](std::optional<unsigned> min, bool runtime) {
+    Manifest m{"1.4.2", "u", "", "", std::nullopt};
+    if (runtime) m.runtime = RuntimeRelease{"21", "r", ""};
+    m.java_min = min;
+    return m;
+  };
+  struct Case {
+    const char* name;
+    Manifest manifest;
+    std::optional<std::string> runtime;
+    bool can_play;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"an old manifest: any Java", manifest(std::nullopt, false), at_home, true, std::nullopt},
+      {"Java 17 is enough", manifest(17, false), at_home, true, std::nullopt},
+      {"too old, nothing to install", manifest(21, false), std::nullopt, false,
+       "No Java runtime found. Install Java 21, or ask for a launcher build with a runtime."},
+      {"a later minimum is named", manifest(25, false), std::nullopt, false,
+       "No Java runtime found. Install Java 25, or ask for a launcher build with a runtime."},
+      {"too old, the manifest's runtime will be installed", manifest(21, true), std::nullopt, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ClientState s = client_state(services(), c.manifest);
+    EXPECT_EQ(s.runtime, c.runtime) << c.name;
+    EXPECT_EQ(s.can_play, c.can_play) << c.name;
+    EXPECT_EQ(s.message, c.message) << c.name;
+  }
+  // Offline nothing says what the client needs: the found Java counts, as before.
+  install_client("version=1.4.1\n");
+  EXPECT_EQ(client_state(services(), Result<Manifest>(fail("boom"))).runtime, at_home);
+  testing::set_env("JAVA_HOME", std::nullopt);
+}
+
+TEST_F(ClientUpdate, TheManifestsRuntimeReplacesAJavaTooOld) {
+  TempDir jdk;
+  testing::make_java_home(jdk.path(), platform::java_executable_names());
+  testing::make_file(jdk / "release", "JAVA_VERSION=\"1.8.0_402\"\n");
+  testing::set_env("JAVA_HOME", jdk.text());
+  update.more = "java.min=21\n";
+  auto answer = update_now();
+  testing::set_env("JAVA_HOME", std::nullopt);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ((*answer)["runtime"], "Vexmoor runtime 21.0.5+11");
+  EXPECT_EQ((*answer)["canPlay"], true);
 }
 
 TEST_F(ClientStateOf, VersionWithoutJarIsNotInstalled) {

@@ -88,6 +88,27 @@ TEST(ParseManifest, MirrorsAndSizes) {
   }
 }
 
+// The Java the client needs: optional; anything but a plain feature release number reads
+// as unpublished, so an odd value never stops a player who has a working Java.
+TEST(ParseManifest, JavaMin) {
+  struct Case {
+    const char* line;  // nullptr: an old manifest without the key
+    std::optional<unsigned> java_min;
+  } cases[] = {
+      {nullptr, std::nullopt},      {"java.min=21", 21},          {"java.min= 17 ", 17},
+      {"java.min=8", 8},            {"java.min=", std::nullopt},  {"java.min=21.0.5", std::nullopt},
+      {"java.min=1.8", std::nullopt}, {"java.min=-21", std::nullopt}, {"java.min=0", std::nullopt},
+      {"java.min=Java 21", std::nullopt}, {"java.min=99999999999", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string text = "version=1\nurl=u\n";
+    if (c.line) text += std::string(c.line) + "\n";
+    auto m = parse_manifest(text, "linux-x86_64");
+    ASSERT_TRUE(m.ok()) << text;
+    EXPECT_EQ(m->java_min, c.java_min) << text;
+  }
+}
+
 TEST(ParseManifest, WindowsKeysWithTheWindowsPlatformName) {
   auto m = parse_manifest("version=1\nurl=u\nruntime.version=21\nruntime.windows-x86_64.url=r\n"
                           "runtime.windows-x86_64.sha256=DD\n",
