@@ -82,6 +82,8 @@ export class Feed {
       sha256: jar.sha256,
       size: String(jar.size),
       changelog: c.changelog,
+      // The demo client is compiled for Java 17 (tools/build-client.ts).
+      'java.min': '17',
     };
     if (this.mirrorBase) entries['url.2'] = `${this.mirrorBase}/feed/${c.jar}`;
     if (this.runtime) {

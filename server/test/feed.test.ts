@@ -40,6 +40,7 @@ describe('update feed', () => {
       const body = Buffer.from(await (await fetch(m.url)).arrayBuffer());
       assert.equal(m.sha256, createHash('sha256').update(body).digest('hex'));
       assert.ok(m.changelog.includes('\n'));
+      assert.equal(m['java.min'], '17', 'the Java the demo client is compiled for');
       assert.equal(m['runtime.version'], undefined, 'no runtime unless asked for');
     });
   }
