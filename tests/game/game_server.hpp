@@ -57,6 +57,11 @@ class GameServer {
                 (sha256.empty() ? "" : "sha256=" + sha256 + "\n");
     manifest_status_ = 200;
   }
+  // Further lines for the manifest published last.
+  void add_to_manifest(const std::string& lines) {
+    std::lock_guard lock(mutex_);
+    manifest_ += lines;
+  }
   void manifest_fails(int status) {
     std::lock_guard lock(mutex_);
     manifest_status_ = status;

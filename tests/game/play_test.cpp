@@ -9,6 +9,7 @@
 #include "bridge/launch_token.hpp"
 #include "game/play_fixture.hpp"
 #include "installer/installed_state.hpp"
+#include "platform/platform.hpp"
 #include "platform/scratch.hpp"
 
 #if defined(_WIN32)
@@ -242,6 +243,30 @@ TEST(Play, NoJavaAnywhere) {
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), kNoJava);
   EXPECT_EQ(f.phases(), (std::vector<std::string>{"manifest", "verify", "error"}));
+}
+
+// The only Java on the machine is older than the manifest's "java.min": play does not
+// start a game that would die at once; without the key the same Java plays.
+TEST(Play, AJavaOlderThanTheManifestAsksForIsNotStarted) {
+  PlayFixture f({}, /*stand_in=*/false);
+  const std::string name = platform::java_executable_names().back();
+  std::filesystem::create_directories(f.tools / "jdk" / "bin");
+  std::filesystem::copy_file(f.tools / name, f.tools / "jdk" / "bin" / name);
+  f.tools.write("jdk/release", "JAVA_VERSION=\"17.0.2\"\n");
+  ScopedEnv path("PATH", "/nonexistent");
+  ScopedEnv java_home("JAVA_HOME", f.tools.text().append("/jdk").c_str());
+
+  f.server.add_to_manifest("java.min=21\n");
+  auto refused = f.play();
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), kNoJava);
+  EXPECT_TRUE(f.exits().empty());
+
+  f.publish(f.jar_bytes);
+  f.server.add_to_manifest("java.min=17\n");
+  auto played = f.play();
+  ASSERT_TRUE(played) << played.error();
+  EXPECT_TRUE(f.wait_for_exit_event());
 }
 
 TEST(Play, DamagedClientIsFetchedAgainOnlineAndRefusedOffline) {
