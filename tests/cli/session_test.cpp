@@ -182,6 +182,7 @@ TEST_F(Session, EachLineIsAnsweredWithItsIdAndTheEndWaitsForRunningCalls) {
   s->send_text(R"({"id": 4})");
   s->send(call(5, "no_such_command"));
   s->send(call(6, "open_url", {{"url", 7}}));
+  s->send_text(R"({"id":9,"command":"settings_set","args":{"settings":{"memoryMb":2048,"memoryMb":1024}}})");
   s->send(call("seven", "app_info"));
   // Input ends at once: the update still answers before the session ends.
   s->send(call(8, "client_update"));
@@ -193,6 +194,7 @@ TEST_F(Session, EachLineIsAnsweredWithItsIdAndTheEndWaitsForRunningCalls) {
   EXPECT_EQ(answers["4"]["error"], "The line names no command.");
   EXPECT_EQ(answers["5"]["error"], "There is no command named no_such_command.");
   EXPECT_EQ(answers["6"]["error"], "The argument url of open_url must be a text.");
+  EXPECT_EQ(answers["9"]["error"], "The argument settings of settings_set is not valid: The settings are not readable.");
   EXPECT_EQ(answers["\"seven\""]["answer"]["host"], "launcher");
   EXPECT_EQ(answers["8"]["answer"]["upToDate"], true);
   // Two bad lines, one answer each.
