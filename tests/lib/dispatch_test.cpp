@@ -71,6 +71,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "The argument req of echo is not valid: displayName is missing."}),
     [](const auto& info) { return info.param.name; });
 
+// Arguments read from text that gave a member twice: refused before the handler runs,
+// naming the member unless the argument has a sentence of its own for it.
+TEST(Dispatch, RepeatedMembersInsideArgumentsAreRefused) {
+  TestApp t;
+  std::atomic<int> runs{0};
+  t.table.add({"echo", Runs::main,
+               {{"req", ArgType::object}, {"body", ArgType::any, {}, "That record is unreadable."}},
+               [&](const Json& a) -> Answer {
+                 ++runs;
+                 return a;
+               }});
+  struct Case {
+    const char* text;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {R"({"req":{"name":"a","name":"b"}})", "The argument req of echo is not valid: name is given twice."},
+      {R"({"req":{"x":[{"a/b":1,"a/b":2}]}})", "The argument req of echo is not valid: a/b is given twice."},
+      {R"({"req":{},"req":{}})", "The argument req of echo is given twice."},
+      {R"({"req":{},"body":{"k":{"v":1,"v":1}}})", "The argument body of echo is not valid: That record is unreadable."},
+      {R"({"req":{},"other":{"v":1,"v":1},"x":0,"x":1})", ""},
+  };
+  for (const auto& c : cases) {
+    Answer answer = t.call_text("echo", c.text);
+    if (c.error.empty()) {
+      EXPECT_TRUE(answer.ok()) << c.text;
+      continue;
+    }
+    ASSERT_FALSE(answer.ok()) << c.text;
+    EXPECT_EQ(answer.error(), c.error) << c.text;
+  }
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(Dispatch, UnknownCommandIsAnsweredWithoutRunningAnything) {
   TestApp t;
   Answer answer = t.call("App_Info");
