@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   const bool session = rest.size() == 1 && rest[0] == kSessionFlag;
   if (rest.empty() || rest.size() > 2) return usage("give one command and at most one JSON value");
 
-  JsonText command_args{Json::object()};
+  JsonText command_args{Json::object(), {}};
   if (rest.size() == 2) {
     command_args = read_json(rest[1]);
     if (!command_args.ok()) return usage("the arguments are not valid JSON");
