@@ -1,7 +1,8 @@
 // The page by the keyboard alone, in Chromium against the demo server: the main road (sign
 // in, the store, a purchase with tokens, play) by key presses only, no clicks; and on the
 // screens with the most controls, Tab visits every control once, in the document's order,
-// and comes round (no trap in the 3D views or the wiki). Screenshots of the focus rings.
+// and comes round (no trap in the 3D views or the wiki); the personal shop's reveal show by
+// the keyboard. Screenshots of the focus rings.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -152,6 +153,30 @@ describe("the keyboard alone", { skip: skip ?? false }, () => {
     }
   });
 
+  test("the personal shop's reveal show holds the focus, moves on with Escape and gives the focus back", async () => {
+    const { base } = demo.server;
+    const wrenna = await api(base, "/auth/account/sign-in", { body: { username: "Wrenna", password: "frostfall-demo" } });
+    const page = await demo.browser.context.newPage();
+    await page.addInitScript((t) => localStorage.setItem("vexmoor.session", t), wrenna.session);
+    try {
+      await page.goto(`${base}/#/store/my-shop`);
+      const faceDown = page.locator("button.shop-back");
+      await faceDown.first().waitFor();
+      const before = await faceDown.count();
+      await tabTo(page, "a face-down card", () => document.activeElement?.classList.contains("shop-back"));
+      await ringed(page, "a face-down card");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => document.activeElement?.classList.contains("show"));
+      // Each Escape moves a bang on, as a click does; the show ends by itself too.
+      for (let i = 0; i < 20 && (await page.locator(".show").count()) > 0; i += 1) await page.keyboard.press("Escape");
+      await page.locator(".show").waitFor({ state: "detached" });
+      await page.waitForFunction(() => document.activeElement && document.activeElement !== document.body);
+      assert.equal(await faceDown.count(), before - 1);
+    } finally {
+      await page.close();
+    }
+  });
+
   test("Tab visits every control once, in reading order, and comes round", async () => {
     const { base } = demo.server;
     const wrenna = await api(base, "/auth/account/sign-in", { body: { username: "Wrenna", password: "frostfall-demo" } });
@@ -161,15 +186,16 @@ describe("the keyboard alone", { skip: skip ?? false }, () => {
       for (const [route, ready] of [
         ["/home", ".playpanel"],
         ["/store", ".sd-title"],
-        ["/hiscores", ".hs-side-btn"],
+        ["/hiscores", ".hs-podium"],
         ["/page/wiki", "a.wk-link[href='#/page/wiki-ice-wyrm']"],
         ["/settings", ".set-panel"],
       ]) {
         await page.goto(`${base}/#${route}`);
         await page.locator(ready).first().waitFor();
-        // The header's last button to load; the wiki's article beside its menu.
+        // The header's last button to load; the hiscores' boards; the wiki's article beside its menu.
         if (route !== "/page/wiki") await page.locator(".hdr-btn", { hasText: "My Shop" }).waitFor();
-        else await page.getByText("Welcome to the Vexmoor Wiki").waitFor();
+        if (route === "/hiscores") await page.locator(".hs-side-btn", { hasText: "Attack" }).waitFor();
+        if (route === "/page/wiki") await page.getByText("Welcome to the Vexmoor Wiki").waitFor();
         const { tabbable, visited } = await tabRound(page);
         assert.deepEqual(
           visited,

@@ -1,7 +1,8 @@
-import { useMemo } from "preact/hooks";
+import { useMemo, useRef } from "preact/hooks";
 import type { JSX } from "preact";
 import { bundleText } from "../../actions/myShopTexts";
 import { TokenIcon } from "../../components/TokenIcon";
+import { useModalFocus } from "../../components/useModalFocus";
 import { groupNumber } from "../../shell/format";
 import { CardPicture } from "./CardPicture";
 import type { ShowState } from "./revealShow";
@@ -54,8 +55,12 @@ function Fireworks({ effects }: { effects: Effects }) {
   );
 }
 
-/** The full-screen reveal show; a click anywhere moves a bang on. */
+/** The full-screen reveal show; a click anywhere, Enter, Space or Escape moves a bang on. */
 export function RevealShowView({ state, onClick }: { state: ShowState; onClick(): void }) {
+  // The show holds the focus while it runs, so the keys move it on rather than press what
+  // lies under it.
+  const stage = useRef<HTMLDivElement>(null);
+  useModalFocus(stage, onClick, stage);
   const { phase, card } = state;
   const tier = card?.tier ?? "common";
   const show = kTierShows[tier];
@@ -63,7 +68,20 @@ export function RevealShowView({ state, onClick }: { state: ShowState; onClick()
   const effects = useMemo(() => (card ? effectsFor(card.tier, Math.min(innerWidth, innerHeight)) : null), [card]);
   const queued = state.queued;
   return (
-    <div class={`show show-${phase} show-${tier}`} role="dialog" aria-modal="true" aria-label="Reveal" onClick={onClick}>
+    <div
+      ref={stage}
+      tabIndex={-1}
+      class={`show show-${phase} show-${tier}`}
+      role="dialog"
+      aria-modal="true"
+      aria-label="Reveal"
+      onClick={onClick}
+      onKeyDown={(e) => {
+        if (e.key !== "Enter" && e.key !== " ") return;
+        e.preventDefault();
+        onClick();
+      }}
+    >
       {phase === "bang" && card && effects && (
         <>
           {Array.from({ length: show.flashes }, (_, i) => (
