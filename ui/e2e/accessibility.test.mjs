@@ -8,11 +8,33 @@ import { describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { axeViolations, describeViolations, kBlocking, motionInReducedMotion } from "./axe.mjs";
 import { chromiumMissing } from "./browser.mjs";
-import { demoInChromium, demoServerMissing } from "./demoServer.mjs";
+import { demoInChromium, demoServerMissing, launcherSession } from "./demoServer.mjs";
 import { stepNow, totp } from "./totp.mjs";
 
 const kShots = join(dirname(fileURLToPath(import.meta.url)), "..", "test-results");
 const skip = chromiumMissing() ?? demoServerMissing();
+
+/** Spends the sample account's tokens on rune pouches until fewer than one pouch's price is left. */
+async function spendDown(base, session) {
+  const call = async (method, path, body) => {
+    const res = await fetch(`${base}/api${path}`, {
+      method,
+      headers: { authorization: `Bearer ${session}`, "content-type": "application/json" },
+      body: body && JSON.stringify(body),
+    });
+    const answer = await res.json();
+    assert.equal(res.status, 200, JSON.stringify(answer));
+    return answer;
+  };
+  const character = (await call("GET", "/auth/profiles")).profiles[0].account_id;
+  const kPouch = 20;
+  const kMostAtOnce = 100;
+  let { tokens } = await call("GET", "/auth/v2/wallet");
+  while (tokens >= kPouch) {
+    const quantity = Math.min(kMostAtOnce, Math.floor(tokens / kPouch));
+    ({ tokens } = await call("POST", "/auth/v2/store/buy", { product_id: "rune-pouch", account_id: character, quantity }));
+  }
+}
 
 describe("accessibility of every screen on the demo server", { skip: skip ?? false }, () => {
   const demo = demoInChromium();
@@ -25,6 +47,13 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
     const others = [];
     const nav = (name) => page.getByRole("navigation", { name: "Main" }).getByRole("button", { name, exact: true });
     const dialog = (name) => page.getByRole("dialog", { name });
+    // Every card face up; in reduced motion the cards turn without the show.
+    const revealWholeShop = async () => {
+      await page.emulateMedia({ reducedMotion: "reduce" });
+      await page.getByRole("button", { name: "Reveal all" }).click();
+      await page.getByRole("button", { name: /^Mystery discount \d+: reveal$/ }).first().waitFor({ state: "detached" });
+      await page.emulateMedia({ reducedMotion: "no-preference" });
+    };
     const check = async (screen) => {
       const found = await axeViolations(page);
       blocking.push(...describeViolations(screen, found.filter((v) => kBlocking.has(v.impact))));
@@ -146,7 +175,39 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
       await page.getByRole("button", { name: /^Re-roll/ }).click();
       await dialog("Re-roll your shop?").waitFor();
       await check("dialog: Re-roll your shop?");
-      await dialog("Re-roll your shop?").getByRole("button", { name: "Cancel" }).click();
+      // The deal is seeded by account and deal: the sample account's second one holds a bundle.
+      await dialog("Re-roll your shop?").getByRole("button", { name: /^Re-roll for / }).click();
+      await page.getByText("Your shop was re-rolled: fresh cards to reveal!").waitFor();
+      await revealWholeShop();
+      const inside = page.getByRole("button", { name: /^Look inside / }).first();
+      assert.ok((await inside.count()) > 0, "the sample account's re-rolled shop holds a bundle");
+      const bundleTitle = (await inside.getAttribute("aria-label")).replace(/^Look inside /, "");
+      await inside.click();
+      await dialog(bundleTitle).waitFor();
+      await check("dialog: a bundle");
+      await dialog(bundleTitle).getByRole("button", { name: "Close" }).click();
+
+      // The account spends its tokens elsewhere while the page still shows the old balance:
+      // the store's refusal, then its own "Not enough tokens" once the answer told the balance.
+      await spendDown(demo.server.base, await launcherSession(demo.server.base));
+      await nav("Store").click();
+      await page.getByRole("button", { name: "Perks" }).click();
+      await page.locator(".pc", { hasText: "Lamp of Insight" }).getByRole("button", { name: "Lamp of Insight" }).first().click();
+      await page.locator(".sd-buy").click();
+      await dialog("Buy with tokens").getByRole("button", { name: "Buy", exact: true }).click();
+      await dialog("Store").getByText(/^That didn't work: Not enough tokens/).waitFor();
+      await check("dialog: Store, refused");
+      await dialog("Store").getByRole("button", { name: "OK" }).click();
+      await page.locator(".sd-buy").click();
+      await dialog("Not enough tokens").waitFor();
+      await check("dialog: Not enough tokens, store");
+      await dialog("Not enough tokens").getByRole("button", { name: "Cancel" }).click();
+      await page.locator(".header-right button", { hasText: "My Shop" }).click();
+      await page.getByRole("button", { name: `Look inside ${bundleTitle}` }).click();
+      await dialog(bundleTitle).getByRole("button", { name: "Buy" }).click();
+      await dialog("Not enough tokens").waitFor();
+      await check("dialog: Not enough tokens, my shop");
+      await dialog("Not enough tokens").getByRole("button", { name: "Cancel" }).click();
 
       // News and an article.
       await nav("News").click();
