@@ -52,7 +52,7 @@ function fakeCore() {
       upToDate: false,
       offline: false,
       runtime: "Java 17",
-      running: false,
+      running: window.__clientRunning ?? false,
       canPlay: true,
       message: null,
       changelog: null,
@@ -265,6 +265,38 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
       assert.equal(await page.locator(".btn-play").innerText(), "Starting");
       await page.evaluate(() => window.__finishPlay());
       await page.locator(".playpanel-line", { hasText: "Started." }).waitFor();
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("the launcher's own questions, Already playing and the quit question during an update, pass axe", async () => {
+    world = { players: 12, reboot_seconds: null };
+    const { page, errors } = await open(() => {
+      window.__clientRunning = true;
+    });
+    try {
+      await page.locator(".btn-play:not([disabled])").waitFor();
+      await page.locator(".btn-play").click();
+      const playing = page.getByRole("dialog", { name: "Already playing" });
+      await playing.getByText("The game is already running. Start another one?").waitFor();
+      assert.deepEqual(await blockingViolations(page, "dialog: Already playing"), []);
+      await playing.getByRole("button", { name: "Cancel" }).click();
+      await playing.waitFor({ state: "detached" });
+
+      await page.waitForFunction(() => window.__core.listeners?.progress?.length > 0);
+      await page.evaluate(() =>
+        window.__emit("progress", { task: "client", phase: "download", file: "client.jar", done: 10, total: 200, message: "Downloading the client" }),
+      );
+      await page.locator(".playpanel-line", { hasText: "Downloading the client" }).waitFor();
+      await page.getByRole("button", { name: "Close" }).click();
+      const quit = page.getByRole("dialog", { name: "Quit the launcher?" });
+      await quit.waitFor();
+      assert.deepEqual(await blockingViolations(page, "dialog: Quit the launcher?"), []);
+      await quit.getByRole("button", { name: "Keep updating" }).click();
+      await quit.waitFor({ state: "detached" });
+      assert.deepEqual(await page.evaluate(() => window.__core.ops), [], "the window stays open");
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
