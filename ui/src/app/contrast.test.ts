@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 import { describe, expect, it } from "vitest";
 import { decodePng } from "../gfx/png/decode";
+import { contrast, kLightestSurface, luminance } from "../shell/readableColour";
 
 const kUi = join(__dirname, "..", "..");
 const kSheet = readFileSync(join(kUi, "src", "styles", "base.css"), "utf8");
@@ -17,16 +18,6 @@ function sheetColour(name: string): Rgb {
   if (!m) throw new Error(`--${name} is not in the base sheet`);
   const hex = m[1]!;
   return [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16)) as Rgb;
-}
-
-function luminance([r, g, b]: Rgb): number {
-  const lin = (c: number) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
-  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-}
-
-export function contrast(a: Rgb, b: Rgb): number {
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x) as [number, number];
-  return (hi + 0.05) / (lo + 0.05);
 }
 
 /** The lightest opaque pixel of a picture, inside `inset` pixels from its edges (a nine-slice's fill). */
@@ -63,6 +54,12 @@ describe("text contrast on the page's own surfaces", () => {
     const under = await background();
     const low = text.map((name) => ({ name, ratio: Math.round(contrast(sheetColour(name), under) * 100) / 100 })).filter((c) => c.ratio < 4.5);
     expect(low).toEqual([]);
+  });
+
+  // Server colours are lifted against one surface: it must be the lightest they sit on.
+  it("lifts server colours against the lightest of the backdrop, a panel and a slot", async () => {
+    expect(await lightestPixel("tex_brown.png")).toEqual(kLightestSurface);
+    for (const under of [await lightestPixel("tex_dark.png"), sheetColour("slot")]) expect(luminance(under)).toBeLessThanOrEqual(luminance(kLightestSurface));
   });
 
   it("measures contrast as WCAG does", () => {

@@ -1,6 +1,7 @@
 // The donator ranks panel's sums: the rank a total holds, the next one, the money texts
 // and the projection bar.
 import type { DonatorRank } from "../../api/storeCatalogue";
+import { readableColour } from "../../shell/readableColour";
 
 /** The last rank whose minimum is not above the total; none below the first. */
 export function rankOf(ranks: readonly DonatorRank[], cents: number): DonatorRank | null {
@@ -24,9 +25,9 @@ export function rankMoney(ranks: readonly DonatorRank[], cents: number): string 
   return `${currencyPrefix(ranks)}${(cents / 100).toFixed(2)}`;
 }
 
-/** "#" and the rank's colour when it is six hexadecimal digits, else yellow. */
+/** The rank's colour when it is six hexadecimal digits, lifted where too dark to read; else yellow. */
 export function rankColour(rank: Pick<DonatorRank, "colour">): string {
-  return /^[0-9a-fA-F]{6}$/.test(rank.colour) ? `#${rank.colour}` : "var(--yellow)";
+  return readableColour(rank.colour) ?? "var(--yellow)";
 }
 
 /** The minimum without a trailing ".00" or ",00", for the benefits table's headings. */

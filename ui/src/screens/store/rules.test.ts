@@ -119,8 +119,9 @@ describe("donator ranks", () => {
     expect(rankMoney([], 250)).toBe("2.50");
   });
 
-  it("colours a rank by its six digits, else yellow", () => {
+  it("colours a rank by its six digits, lifted when too dark for a panel, else yellow", () => {
     expect([rankColour({ colour: "7fd36b" }), rankColour({ colour: "#7fd36b" }), rankColour({ colour: "red" })]).toEqual(["#7fd36b", "var(--yellow)", "var(--yellow)"]);
+    expect(rankColour({ colour: "d86bff" })).toBe("#d96dff");
   });
 
   it("fills the bar from the current rank's minimum to the next one's", () => {
