@@ -47,6 +47,22 @@ describe("two-factor panel", () => {
     expect(h.root.textContent).toContain(text);
   });
 
+  it("a failed load is asked again with Try again, as often as it fails", async () => {
+    const answers = [{ status: 500, json: { error: "Down." } }, { status: 502, text: "Bad Gateway" }, { json: { enabled: false } }];
+    h.api.routes.set("GET /auth/v2/2fa/status", () => answers.shift()!);
+    await mount();
+    const failed = "Could not load your two-factor setting. Try again later.";
+    expect(h.root.querySelector("[role=alert]")?.textContent).toBe(failed);
+    await act(async () => button("Try again").click());
+    await settle();
+    expect(h.root.querySelector("[role=alert]")?.textContent).toBe(failed);
+    await act(async () => button("Try again").click());
+    await settle();
+    expect(h.root.textContent).toContain("Off.");
+    expect(buttons()).toEqual(["Set up"]);
+    expect(h.api.hits.filter((x) => x.path === "/auth/v2/2fa/status")).toHaveLength(3);
+  });
+
   it.each([
     ["one code, no devices, untrusted", 1, 0, false, "(1 backup code left.)", "No remembered devices.", ["Remember this computer", "Turn off"]],
     ["trusted here, two devices", 6, 2, true, "(6 backup codes left.)", "This computer is remembered: no code is asked here until it expires. 2 remembered devices.", ["Turn off", "Forget all remembered devices"]],

@@ -133,9 +133,20 @@ export function TwoFactorPanel() {
       break;
     case "failed":
       body = (
-        <p class="red" role="alert">
-          Could not load your two-factor setting. Try again later.
-        </p>
+        <div class="twofa-failed">
+          <p class="red" role="alert">
+            Could not load your two-factor setting. Try again later.
+          </p>
+          <button
+            class="btn-small"
+            onClick={() => {
+              setView({ kind: "loading" });
+              void load();
+            }}
+          >
+            Try again
+          </button>
+        </div>
       );
       break;
     case "absent":
