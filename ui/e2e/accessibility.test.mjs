@@ -47,11 +47,15 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
     const others = [];
     const nav = (name) => page.getByRole("navigation", { name: "Main" }).getByRole("button", { name, exact: true });
     const dialog = (name) => page.getByRole("dialog", { name });
-    // Every card face up; in reduced motion the cards turn without the show.
+    // Every card face up. The shop drawn anew in reduced motion turns them in place, without
+    // the show: the screen reads the preference as it is drawn, so nothing races its change.
     const revealWholeShop = async () => {
       await page.emulateMedia({ reducedMotion: "reduce" });
+      await page.getByRole("button", { name: "Back to the store" }).click();
+      await page.locator(".header-right button", { hasText: "My Shop" }).click();
       await page.getByRole("button", { name: "Reveal all" }).click();
       await page.getByRole("button", { name: /^Mystery discount \d+: reveal$/ }).first().waitFor({ state: "detached" });
+      assert.equal(await page.locator(".show").count(), 0, "no reveal show in reduced motion");
       await page.emulateMedia({ reducedMotion: "no-preference" });
     };
     const check = async (screen) => {
