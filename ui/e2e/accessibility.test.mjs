@@ -41,6 +41,9 @@ describe("accessibility of every screen on the demo server", { skip: skip ?? fal
 
   test("axe finds nothing serious or critical on any screen or dialog, and nothing loops in reduced motion", async () => {
     const page = await demo.browser.context.newPage();
+    // The walk runs beside the other suites: a screen on a busy machine may take longer than
+    // Playwright's 30 s to show, so every wait gets a wider bound (still a wait for a condition).
+    page.setDefaultTimeout(90_000);
     const player = `Aster${Date.now() % 100000}`;
     const password = "lantern-hollow-42";
     const blocking = [];
