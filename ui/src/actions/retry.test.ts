@@ -181,6 +181,24 @@ describe("the world status", () => {
     // Two asks at the start, then one poll: every 30 s.
     expect(times("GET /launcher/status")).toBe(4);
   });
+
+  it("sleeps between asks while online, and asks within 5 s when the world is found down elsewhere", async () => {
+    const later = core.page.later;
+    let waits = 0;
+    core.page.later = (ms, fn) => {
+      waits += 1;
+      later(ms, fn);
+    };
+    pollWorld(core.page);
+    await vi.advanceTimersByTimeAsync(90_000);
+    // One wait per ask: nothing wakes in between to look whether one is due.
+    expect([times("GET /launcher/status"), waits]).toEqual([4, 4]);
+    core.page.store.update({ server: { state: "down", players: 0, rebootSeconds: -1 } });
+    await vi.advanceTimersByTimeAsync(4_999);
+    expect(times("GET /launcher/status")).toBe(4);
+    await vi.advanceTimersByTimeAsync(1);
+    expect([times("GET /launcher/status"), state().server.state]).toEqual([5, "online"]);
+  });
 });
 
 describe("a client update that fails", () => {

@@ -5,20 +5,21 @@ import type { Page } from "../shell/page";
 import { applyServerUi } from "../shell/uiConfig";
 import { worldBack } from "./client";
 
-// How often the poll looks whether its next ask is due: a world found down elsewhere
-// (a failed update asks on its own) is then asked again within this time.
-const kPollTickMs = 5_000;
-
 /**
- * Polls the world status: every 30 s while online, every 5 s otherwise. When the world
- * answers after it could not be reached, what was read while it could not is read again.
- * A new poll replaces the running one.
+ * Polls the world status: every 30 s while online, every 5 s otherwise. Between asks it
+ * sleeps until the next one is due; a world found down elsewhere (a failed update asks on
+ * its own) brings the next ask forward to 5 s after the last. When the world answers after
+ * it could not be reached, what was read while it could not is read again. A new poll
+ * replaces the running one.
  */
 export function pollWorld(page: Page): void {
   const serial = page.store.get().worldPoll + 1;
   page.store.update({ worldPoll: serial });
   const current = () => page.store.get().worldPoll === serial;
   let askedAt = -Infinity;
+  let asking = false;
+  // When the armed wait ends; a wait that a sooner one replaced finds itself stale and does nothing.
+  let wakeAt = Infinity;
   const ask = async () => {
     askedAt = Date.now();
     let server;
@@ -32,12 +33,25 @@ export function pollWorld(page: Page): void {
     page.store.update({ server });
     if (wasDown && server.state !== "down") void worldBack(page);
   };
-  const tick = async () => {
-    if (!current()) return;
-    if (Date.now() - askedAt >= nextPollDelay(page.store.get().server)) await ask();
-    if (current()) page.later(kPollTickMs, tick);
+  const plan = () => {
+    if (asking || !current()) return;
+    const due = askedAt + nextPollDelay(page.store.get().server);
+    if (due >= wakeAt) return;
+    wakeAt = due;
+    page.later(Math.max(0, due - Date.now()), () => {
+      if (wakeAt === due) void wake();
+    });
   };
-  void tick();
+  const wake = async () => {
+    wakeAt = Infinity;
+    if (!current()) return;
+    asking = true;
+    await ask();
+    asking = false;
+    plan();
+  };
+  const stop = page.store.subscribe(() => (current() ? plan() : stop()));
+  void wake();
 }
 
 export async function loadUiConfig(page: Page): Promise<void> {
