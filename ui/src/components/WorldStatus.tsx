@@ -1,3 +1,4 @@
+import { useRef } from "preact/hooks";
 import { statusLines } from "../api/worldStatus";
 import { groupNumber } from "../shell/format";
 import { usePageState } from "../shell/usePage";
@@ -9,12 +10,13 @@ export function WorldStatus() {
   const lines = statusLines(server, groupNumber);
   const online = server.state === "online";
   // The online dot's glow swells and fades over four seconds, a step on each whole second.
-  const beat = useBeat(4, 1000, online);
+  const dot = useRef<HTMLSpanElement>(null);
+  useBeat(dot, 4, 1000, online);
   return (
     <div class="world" data-state={server.state}>
       <div class="world-head">
         <span class="muted">Status:</span>
-        <span class={`dot dot-${lines.colour}${online ? " pulse" : ""}`} data-beat={beat ?? undefined} />
+        <span ref={dot} class={`dot dot-${lines.colour}${online ? " pulse" : ""}`} />
         <span class={`bold ${lines.colour}`}>{lines.word}</span>
       </div>
       {lines.line !== null && <div class={`world-line ${lines.lineColour}`}>{lines.line}</div>}

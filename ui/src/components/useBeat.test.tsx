@@ -2,26 +2,33 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useRef } from "preact/hooks";
 import { useBeat } from "./useBeat";
 
 let root: HTMLElement;
-let seen: (number | null)[];
+let draws: number;
 let reduced: boolean;
 
 function Probe({ on }: { on: boolean }) {
-  seen.push(useBeat(4, 1000, on));
-  return null;
+  draws += 1;
+  const dot = useRef<HTMLSpanElement>(null);
+  useBeat(dot, 4, 1000, on);
+  return <span ref={dot} />;
 }
 
 const show = (on: boolean) => act(() => render(<Probe on={on} />, root));
-const last = () => seen[seen.length - 1];
+/** The step the element shows, or null without a mark. */
+const last = () => {
+  const beat = root.querySelector("span")?.getAttribute("data-beat");
+  return beat == null ? null : Number(beat);
+};
 
 beforeEach(() => {
   vi.useFakeTimers();
   // A whole number of four-second rounds since the epoch: the round starts at step 0.
   vi.setSystemTime(new Date(Date.UTC(2026, 0, 1, 12, 0, 0)));
   root = document.createElement("div");
-  seen = [];
+  draws = 0;
   reduced = false;
   vi.spyOn(window, "matchMedia").mockImplementation(
     (query: string) => ({ matches: reduced && query.includes("reduce"), addEventListener() {}, removeEventListener() {} }) as unknown as MediaQueryList,
@@ -33,7 +40,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe("a slow repeating effect's step", () => {
+describe("a slow repeating effect's step, marked on its element", () => {
   it("goes round its steps at its own pace, on the wall clock's boundaries", async () => {
     await act(() => void vi.advanceTimersByTime(250));
     await show(true);
@@ -47,12 +54,14 @@ describe("a slow repeating effect's step", () => {
       steps.push(last());
     }
     expect(steps).toEqual([0, 1, 2, 3, 0, 1]);
+    // The steps change the element alone: the view was drawn once.
+    expect(draws).toBe(1);
   });
 
   it.each([
     ["switched off", false, false],
     ["for a player who asked for less motion", true, true],
-  ])("is null and keeps no timer %s", async (_name, on, lessMotion) => {
+  ])("leaves no mark and keeps no timer %s", async (_name, on, lessMotion) => {
     reduced = lessMotion;
     await show(on);
     expect(last()).toBeNull();

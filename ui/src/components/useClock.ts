@@ -1,4 +1,4 @@
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 
 /**
  * The time now, renewed every `everyMs` while the view is shown: on the wall clock's
@@ -16,6 +16,19 @@ export function useClock(everyMs: number): number {
   }, [everyMs]);
   // A still view reads the time whenever it is drawn for another reason.
   return everyMs > 0 ? now : Date.now();
+}
+
+/**
+ * Calls `onTick` with the time on the same boundaries as `useClock`, without drawing the
+ * view again: for what changes the page directly, like a glow's step. Nothing with 0.
+ */
+export function useClockTicks(everyMs: number, onTick: (now: number) => void): void {
+  const latest = useRef(onTick);
+  latest.current = onTick;
+  useEffect(() => {
+    if (everyMs <= 0) return;
+    return subscribe(everyMs, (now) => latest.current(now));
+  }, [everyMs]);
 }
 
 type Listener = (now: number) => void;
