@@ -16,6 +16,7 @@
 #include "shell/bridge_script.hpp"
 #include "shell/controller.hpp"
 #include "shell/gtk/automation.hpp"
+#include "shell/gtk/hidden_release.hpp"
 #include "shell/gtk/main_queue.hpp"
 #include "shell/gtk/schemes.hpp"
 #include "shell/gtk/web_settings.hpp"
@@ -300,6 +301,7 @@ Result<ShellEnd> run_shell(App& app, const CommandTable& table,
   gtk.window = make_window(config);
   g_signal_connect(gtk.window, "delete-event", G_CALLBACK(on_delete), shell);
   gtk_container_add(GTK_CONTAINER(gtk.window), GTK_WIDGET(gtk.view));
+  release_memory_when_hidden(gtk.window, gtk.view);
   // Files dropped on the page would make it navigate away from itself.
   gtk_drag_dest_unset(GTK_WIDGET(gtk.view));
 
