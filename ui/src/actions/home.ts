@@ -2,6 +2,7 @@
 import { home, homeFromNews, kEmptyHome } from "../api/contentCalls";
 import { failureText } from "../shell/format";
 import type { Page } from "../shell/page";
+import { sameOr } from "../shell/store";
 import { loadWorked, retryLater } from "./retry";
 
 export const kHomeRefreshMs = 60_000;
@@ -14,7 +15,7 @@ export const kHomeRefreshMs = 60_000;
 export async function loadHome(page: Page): Promise<void> {
   try {
     const record = (await home(page.api)) ?? (await homeFromNews(page.api));
-    page.store.update({ home: record });
+    page.store.update({ home: sameOr(page.store.get().home, record) });
     loadWorked(page, "home");
   } catch (error) {
     console.warn("Home not loaded:", failureText(error));

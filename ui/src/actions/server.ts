@@ -2,6 +2,7 @@
 import { kDownWorld, nextPollDelay } from "../api/worldStatus";
 import { failureText } from "../shell/format";
 import type { Page } from "../shell/page";
+import { sameOr } from "../shell/store";
 import { applyServerUi } from "../shell/uiConfig";
 import { worldBack } from "./client";
 
@@ -30,7 +31,7 @@ export function pollWorld(page: Page): void {
     }
     if (!current()) return;
     const wasDown = page.store.get().server.state === "down";
-    page.store.update({ server });
+    page.store.update({ server: sameOr(page.store.get().server, server) });
     if (wasDown && server.state !== "down") void worldBack(page);
   };
   const plan = () => {
@@ -57,7 +58,7 @@ export function pollWorld(page: Page): void {
 export async function loadUiConfig(page: Page): Promise<void> {
   try {
     const answer = await page.api.ui();
-    page.store.update({ ui: applyServerUi(page.local, answer) });
+    page.store.update({ ui: sameOr(page.store.get().ui, applyServerUi(page.local, answer)) });
   } catch (error) {
     // Absent features never reach here (the call answers null); anything
     // else keeps the configuration that is shown.

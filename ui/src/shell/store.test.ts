@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createStore } from "./store";
+import { createStore, sameOr } from "./store";
 import { createToaster, kToastMs } from "./toast";
 
 describe("page state store", () => {
@@ -16,6 +16,20 @@ describe("page state store", () => {
     store.update({ c: false });
     await Promise.resolve();
     expect(seen).toHaveLength(2);
+  });
+
+  it("tells no one of an update that changes nothing, and keeps an unchanged answer's old value", async () => {
+    const first = { state: "online", players: 12 };
+    const store = createStore({ server: first, n: 1 });
+    const listener = vi.fn();
+    store.subscribe(listener);
+    store.update({ n: 1, server: sameOr(store.get().server, { state: "online", players: 12 }) });
+    await Promise.resolve();
+    expect(listener).not.toHaveBeenCalled();
+    expect(store.get().server).toBe(first);
+    store.update({ server: sameOr(store.get().server, { state: "online", players: 13 }) });
+    await Promise.resolve();
+    expect([listener.mock.calls.length, store.get().server.players]).toEqual([1, 13]);
   });
 
   it("stops telling a listener that unsubscribed", async () => {

@@ -1,6 +1,7 @@
 /**
  * The page's one state store: a single update that merges fields, and one
- * notification per turn however many updates ran in it.
+ * notification per turn however many updates ran in it. An update that changes no field
+ * tells no one: a poll that brings the same answer redraws nothing.
  */
 export interface Store<S> {
   get(): S;
@@ -21,6 +22,8 @@ export function createStore<S extends object>(initial: S, schedule: (run: () => 
   return {
     get: () => state,
     update(fields) {
+      const changes = Object.keys(fields).some((key) => !Object.is(state[key as keyof S], fields[key as keyof S]));
+      if (!changes) return;
       state = { ...state, ...fields };
       if (!pending) {
         pending = true;
@@ -32,4 +35,9 @@ export function createStore<S extends object>(initial: S, schedule: (run: () => 
       return () => listeners.delete(listener);
     },
   };
+}
+
+/** `fresh`, or `old` when it holds the same data, so that an unchanged answer changes nothing. */
+export function sameOr<T>(old: T, fresh: T): T {
+  return old === fresh || JSON.stringify(old) === JSON.stringify(fresh) ? old : fresh;
 }
