@@ -28,6 +28,14 @@ build_bare_window() {
   fi
 }
 
+# The tool that minimises and restores a window on a display without a window manager.
+build_xiconify() {
+  local tool=$1
+  if [ ! -x "$tool" ] || [ bench/window/xiconify.c -nt "$tool" ]; then
+    cc -O2 -w -o "$tool" bench/window/xiconify.c -lX11
+  fi
+}
+
 # Runs the calling script again under Xvfb (screen WxHxD as $1) unless it already is; with
 # `isolated` as $2 also in a network namespace of its own where allowed, so that a launcher
 # already running for this user does not take the start over. Arguments after -- are the script's.

@@ -3,13 +3,17 @@
 // loop and at the end (PSS within 5%, threads and descriptors flat), each read back on the
 // home after a moment's rest. Ends by itself.
 // With SHOTS_DIR, a screenshot of each screen of the first loop goes there.
-// Env: LAUNCHER, SOAK_MINUTES.
+// Then the window is minimised for MINIMISED_SECONDS (default 60): PSS then, below the first
+// loop's. Env: LAUNCHER, XICONIFY (the tool that minimises without a window manager),
+// SOAK_MINUTES, MINIMISED_SECONDS.
+import { execFileSync } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
 import { openLauncherWindow } from "../../tests/window/launcherWindow.mjs";
 import { literal } from "../../tests/window/webdriver.mjs";
 import { footprint, launcherPid, row } from "./procTree.mjs";
 
 const minutes = Number(process.env.SOAK_MINUTES ?? 30);
+const minimisedSeconds = Number(process.env.MINIMISED_SECONDS ?? 60);
 // A screen is shown when the page is on it (its navigation button marked, or its route in the
 // address), its own part of the page has drawn, nothing in it still loads, its pictures are in
 // and its 3D views have drawn: a visit that moves on earlier measures a page that never drew it.
@@ -78,6 +82,15 @@ try {
   console.log(`lowest PSS of the last ${ends.length} readings: ${(last.pssKib / 1024).toFixed(1)} MiB`);
   const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
   console.log(row(`Soak ${minutes} min over every screen, PSS at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${mib(first.pssKib)}`, mib(last.pssKib), last.pssKib / first.pssKib, "<= 1.05"));
+  // Minimised as a window manager does it; the page must see itself hidden before the wait counts.
+  const iconify = (how) => execFileSync(process.env.XICONIFY, [how, String(pid)]);
+  iconify("hide");
+  await w.session.until("the page hidden", async () => (await w.session.execute("return document.visibilityState")) === "hidden", 30_000);
+  await sleep(minimisedSeconds * 1000);
+  const minimised = footprint(pid);
+  iconify("show");
+  console.log(`minimised for ${minimisedSeconds} s: ${show(minimised)}`);
+  console.log(row(`Soak ${minutes} min, PSS after ${minimisedSeconds} s minimised`, `after the first loop ${mib(first.pssKib)}`, mib(minimised.pssKib), minimised.pssKib / first.pssKib, "< 1.00"));
   console.log(row(`Soak ${minutes} min, threads at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${first.threads}`, String(last.threads), last.threads / first.threads, "flat (1.00)"));
   console.log(row(`Soak ${minutes} min, open descriptors at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${first.fds}`, String(last.fds), last.fds / first.fds, "flat (1.00)"));
 } catch (e) {
