@@ -2,7 +2,8 @@
 # The launcher window visiting every screen in a loop for SOAK_MINUTES (default 30) under
 # Xvfb, signed in on the demo server: PSS after the first loop and at the end (within 5%),
 # threads and open descriptors (flat), then PSS after MINIMISED_SECONDS (default 60) minimised
-# (below the first loop's). Ends by itself. SHOTS_DIR keeps a screenshot of each screen.
+# (below the first loop's). SOAK_SCREENS=Store,Wiki visits only those (and the home) in the
+# loop, to find which screen grows. Ends by itself. SHOTS_DIR keeps a screenshot of each screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}

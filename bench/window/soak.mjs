@@ -5,7 +5,8 @@
 // With SHOTS_DIR, a screenshot of each screen of the first loop goes there.
 // Then the window is minimised for MINIMISED_SECONDS (default 60): PSS then, below the first
 // loop's. Env: LAUNCHER, XICONIFY (the tool that minimises without a window manager),
-// SOAK_MINUTES, MINIMISED_SECONDS.
+// SOAK_MINUTES, MINIMISED_SECONDS, SOAK_SCREENS (names of the screens to visit, comma-separated,
+// to find which one grows: the home is visited between them; every screen by default).
 import { execFileSync } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
 import { openLauncherWindow } from "../../tests/window/launcherWindow.mjs";
@@ -37,7 +38,12 @@ try {
   const pid = launcherPid(w.home);
   if (!pid) throw new Error("the launcher's process was not found");
   const labels = await w.session.execute(`return [...document.querySelectorAll("nav.navcol .navlabel")].map((l) => l.textContent.trim())`);
-  const visits = [...labels.map((label) => ({ name: label, label })), ...kMoreRoutes.map((route) => ({ name: route, route }))];
+  const every = [...labels.map((label) => ({ name: label, label })), ...kMoreRoutes.map((route) => ({ name: route, route }))];
+  const chosen = (process.env.SOAK_SCREENS ?? "").split(",").map((n) => n.trim()).filter(Boolean);
+  const unknown = chosen.filter((n) => !every.some((v) => v.name === n));
+  if (unknown.length > 0) throw new Error(`no screen named ${unknown.join(", ")}; the screens are ${every.map((v) => v.name).join(", ")}`);
+  // The home first: the readings are taken there.
+  const visits = chosen.length === 0 ? every : [every[0], ...every.filter((v) => chosen.includes(v.name) && v !== every[0])];
 
   const visit = async (v, shoot) => {
     if (v.label) await w.click(`//nav[contains(@class,"navcol")]//*[contains(@class,"navbtn")][normalize-space(.)=${literal(v.label)}]`);
@@ -61,6 +67,7 @@ try {
   const first = await settled();
   let loops = 1;
   const show = (f) => `PSS ${(f.pssKib / 1024).toFixed(1)} MiB, ${f.threads} threads, ${f.fds} descriptors`;
+  console.log(`screens: ${visits.map((v) => v.name).join(", ")}`);
   console.log(`after the first loop (${((Date.now() - started) / 1000).toFixed(0)} s): ${show(first)}`);
   while (Date.now() - started < minutes * 60_000) {
     for (const v of visits) await visit(v, false);
