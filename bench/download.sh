@@ -2,10 +2,11 @@
 # Download and verify a 1 GiB file from a local nginx, fresh and resumed from the
 # middle. Anchors in the same run: plain libcurl into a file (bench/anchors/curl_fetch.c,
 # 512 KiB buffer) and `openssl dgst -sha256` of that file. The launcher hashes on a
-# second thread while it receives, so it should take little more than the slower of
-# the two: goal at most 1.2 x, for a resume 1.2 x the slower of fetching the rest and
-# hashing the whole file. The launcher also flushes the file to the disk before it
-# becomes current, so one more anchor flushes the libcurl copy. Also the peak memory
+# second thread while it receives, and that thread also hands the file to the disk as
+# it goes, so the flush that makes it current has little left: even so durable, it
+# should take little more than the slower of the two: goal at most 1.1 x, for a resume
+# 1.2 x the slower of fetching the rest and hashing the whole file. One more anchor
+# flushes the libcurl copy, for the cost of that durability done at the end instead. Also the peak memory
 # above the idle process (goal under 64 MiB) and the rate of progress events (about 10
 # per second at most).
 set -euo pipefail
@@ -99,7 +100,7 @@ printf '  progress events per second: %.1f\n' "$rate"
 
 row "Download + SHA-256 of $size_mib MiB" \
   "slower of libcurl $(secs "$fetch"), openssl $(secs "$sha_m")" "$(secs "$ours_m")" \
-  "$(ratio "$ours_m" "$bound")" "<= 1.2"
+  "$(ratio "$ours_m" "$bound")" "<= 1.1"
 row "Same, against a flushed libcurl copy" \
   "slower of libcurl + flush $(secs "$flushed"), openssl $(secs "$sha_m")" "$(secs "$ours_m")" \
   "$(ratio "$ours_m" "$durable_bound")" "<= 1.2"

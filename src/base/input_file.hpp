@@ -7,6 +7,7 @@
 
 #include "base/file_handle.hpp"
 #include "base/result.hpp"
+#include "base/write_back.hpp"
 
 namespace vexmoor::files {
 
@@ -31,6 +32,9 @@ class InputFile {
   // Up to `size` bytes from `offset`, for reading beside someone who appends; 0 at or
   // past the end.
   Result<size_t> read_at(uint64_t offset, char* into, size_t size);
+  // For a reader that follows a writer: the written bytes before `end` go on to the
+  // disk from the reader's thread, so the writer's only writes.
+  void write_behind(WriteBehind& behind, uint64_t end) const { behind.reached(handle_, end); }
 
  private:
   using Handle = FileHandle;

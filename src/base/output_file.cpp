@@ -6,17 +6,15 @@ namespace vexmoor::files {
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : handle_(std::exchange(other.handle_, kClosed)),
-      stride_(std::exchange(other.stride_, 0)),
       end_(other.end_),
-      handed_over_(other.handed_over_) {}
+      behind_(std::exchange(other.behind_, std::nullopt)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     (void)close();
     handle_ = std::exchange(other.handle_, kClosed);
-    stride_ = std::exchange(other.stride_, 0);
     end_ = other.end_;
-    handed_over_ = other.handed_over_;
+    behind_ = std::exchange(other.behind_, std::nullopt);
   }
   return *this;
 }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "base/file_handle.hpp"
 #include "base/result.hpp"
+#include "base/write_back.hpp"
 
 namespace vexmoor::files {
 
@@ -38,6 +40,11 @@ class OutputFile {
   // large file, or of a whole unpacked tree, then finds little left to write, and writing
   // costs about the slower of the source and the disk rather than their sum.
   void write_behind(uint64_t stride);
+  // Sets the disk's blocks aside for the file to grow to `size` bytes, without
+  // changing its length (a resume still starts after the last byte written): the bytes
+  // then land in place instead of the system finding room for them stride by stride.
+  // Only a hint, a full disk included: the writes report what fails.
+  void reserve(uint64_t size);
   Status set_permissions(unsigned perms);
   // Waits until the bytes are on the disk.
   Status sync();
@@ -47,11 +54,9 @@ class OutputFile {
   using Handle = FileHandle;
   static constexpr Handle kClosed = kNoFile;
   explicit OutputFile(Handle handle) : handle_(handle) {}
-  void hand_over();
   Handle handle_ = kClosed;
-  uint64_t stride_ = 0;       // 0: the system writes back when it likes
-  uint64_t end_ = 0;          // where the next write lands, once write-behind is on
-  uint64_t handed_over_ = 0;  // bytes before this are on their way to the disk
+  uint64_t end_ = 0;  // where the next write lands, once write-behind is on
+  std::optional<WriteBehind> behind_;  // none: the system writes back when it likes
 };
 
 }  // namespace vexmoor::files

@@ -41,24 +41,21 @@ Status OutputFile::write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
     end_ += static_cast<uint64_t>(n);
   }
-  if (stride_ > 0 && end_ - handed_over_ >= stride_) hand_over();
+  if (behind_) behind_->reached(handle_, end_);
   return ok();
-}
-
-void OutputFile::hand_over() {
-  // Only a hint: what the system does not start now, the flush writes.
-  if (end_ > handed_over_)
-    (void)::sync_file_range(handle_, static_cast<off_t>(handed_over_), static_cast<off_t>(end_ - handed_over_),
-                            SYNC_FILE_RANGE_WRITE);
-  handed_over_ = end_;
 }
 
 void OutputFile::write_behind(uint64_t stride) {
   if (handle_ == kClosed) return;
   // Called before the first write: appends land after what is there, a new file starts at 0.
   struct stat st{};
-  end_ = handed_over_ = ::fstat(handle_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-  stride_ = stride;
+  end_ = ::fstat(handle_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  behind_.emplace(stride, end_);
+}
+
+void OutputFile::reserve(uint64_t size) {
+  // Blocks already held are left as they are, so the range may start at 0.
+  if (handle_ != kClosed && size > 0) (void)::fallocate(handle_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
 }
 
 Status OutputFile::set_permissions(unsigned perms) {
@@ -76,7 +73,8 @@ Status OutputFile::sync() {
 Status OutputFile::close() {
   if (handle_ == kClosed) return ok();
   // The last, shorter stride goes too.
-  if (stride_ > 0) hand_over();
+  if (behind_) behind_->finish(handle_, end_);
+  behind_.reset();
   if (::close(std::exchange(handle_, kClosed)) != 0) return fail(os_error(errno));
   return ok();
 }

@@ -64,11 +64,12 @@ Status OutputFile::write(std::string_view bytes) {
   return ok();
 }
 
-// Windows has no call that starts writing a range back without waiting for it; the
-// flush of the finished file or tree writes it all.
-void OutputFile::hand_over() { handed_over_ = end_; }
-
+// Windows has no call that starts writing a range back without waiting for it
+// (base/write_back_windows.cpp); the flush of the finished file or tree writes it all.
 void OutputFile::write_behind(uint64_t) {}
+
+// Left to the system, as before: its own allocation, untried here against NTFS.
+void OutputFile::reserve(uint64_t) {}
 
 Status OutputFile::set_permissions(unsigned) {
   if (handle_ == kClosed) return fail(not_open_text());

@@ -15,15 +15,15 @@ namespace {
 constexpr uint64_t kBlock = 1 << 20;
 }  // namespace
 
-Result<std::unique_ptr<CheckFeed>> CheckFeed::start(const std::filesystem::path& path,
-                                                    uint64_t on_disk, DownloadCheck& check) {
+Result<std::unique_ptr<CheckFeed>> CheckFeed::start(const std::filesystem::path& path, uint64_t on_disk,
+                                                    DownloadCheck& check, files::WriteBehind behind) {
   auto file = files::InputFile::open(path, files::InputFile::Access::sequential);
   if (!file) return fail(file.error());
-  return std::unique_ptr<CheckFeed>(new CheckFeed(std::move(*file), on_disk, check));
+  return std::unique_ptr<CheckFeed>(new CheckFeed(std::move(*file), on_disk, check, behind));
 }
 
-CheckFeed::CheckFeed(files::InputFile file, uint64_t on_disk, DownloadCheck& check)
-    : file_(std::move(file)), check_(check), available_(on_disk) {
+CheckFeed::CheckFeed(files::InputFile file, uint64_t on_disk, DownloadCheck& check, files::WriteBehind behind)
+    : file_(std::move(file)), check_(check), behind_(behind), available_(on_disk) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -74,6 +74,7 @@ void CheckFeed::run() {
       if (to == fed && closed_) return;
     }
     if (!feed(fed, to, block)) return;
+    file_.write_behind(behind_, to);
     fed = to;
   }
 }

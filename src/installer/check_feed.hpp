@@ -2,7 +2,8 @@
 // Feeds a download's check from its partial file on a thread of its own, following
 // the bytes as they are written: the hash runs on the second core while the first
 // receives, and on a resume the bytes kept from before are hashed while the rest
-// arrives. The check sees exactly the file's bytes, from its first, in order.
+// arrives. The check sees exactly the file's bytes, from its first, in order. The same
+// thread hands what it has read on to the disk, so the receiving thread only writes.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "base/input_file.hpp"
 #include "base/result.hpp"
+#include "base/write_back.hpp"
 
 namespace vexmoor::installer {
 
@@ -23,9 +25,11 @@ class DownloadCheck;
 class CheckFeed {
  public:
   // Opens `path` and starts feeding `check` from byte 0; the first `on_disk` bytes
-  // are there already. The failure is the system's sentence.
-  static Result<std::unique_ptr<CheckFeed>> start(const std::filesystem::path& path,
-                                                  uint64_t on_disk, DownloadCheck& check);
+  // are there already. Each stretch fed then goes to `behind` (stride 0: none). The failure is the
+  // system's sentence.
+  static Result<std::unique_ptr<CheckFeed>> start(const std::filesystem::path& path, uint64_t on_disk,
+                                                  DownloadCheck& check,
+                                                  files::WriteBehind behind = files::WriteBehind(0, 0));
 
   // Stops feeding at once and waits for the thread (an attempt that failed).
   ~CheckFeed();
@@ -40,13 +44,14 @@ class CheckFeed {
   Status finish();
 
  private:
-  CheckFeed(files::InputFile file, uint64_t on_disk, DownloadCheck& check);
+  CheckFeed(files::InputFile file, uint64_t on_disk, DownloadCheck& check, files::WriteBehind behind);
   void run();
   // Feeds [from, to); false with `error_` set when a read fails.
   bool feed(uint64_t from, uint64_t to, std::vector<char>& block);
 
   files::InputFile file_;
   DownloadCheck& check_;
+  files::WriteBehind behind_;  // used by the thread alone
   std::mutex mutex_;
   std::condition_variable changed_;
   uint64_t available_;     // guarded: bytes written so far

@@ -155,7 +155,9 @@ class Download {
   Status start_feed(uint64_t on_disk) {
     if (!job_.check) return ok();
     job_.check->restart();
-    auto started = CheckFeed::start(partial_, on_disk, *job_.check);
+    // The check's thread follows the writes and hands them to the disk: done by the
+    // receiving thread, the hand-over cost it about a tenth of its time.
+    auto started = CheckFeed::start(partial_, on_disk, *job_.check, files::WriteBehind(kWriteBehind, 0));
     if (!started) return fail(started.error());
     feed_ = std::move(*started);
     return ok();
@@ -247,7 +249,8 @@ class Download {
         return false;
       }
       file = std::move(*opened);
-      file.write_behind(kWriteBehind);
+      // Else the check's thread does it (start_feed).
+      if (!job_.check) file.write_behind(kWriteBehind);
       done = append ? offset : 0;
       if (auto fed = start_feed(done); !fed) {
         ended = Outcome{Outcome::fatal, fed.error()};
@@ -261,6 +264,8 @@ class Download {
       known_total_ = total;
       ceiling = total > 0 ? total : kUnsizedCeiling;
       if (job_.size) ceiling = std::min(ceiling, *job_.size);
+      // The whole file's blocks at once, where its length is known.
+      if (total > 0) file.reserve(ceiling);
       end_marked = end_is_marked(head) || total > 0;
       if (reports_.started) reports_.started();
       return true;

@@ -50,6 +50,8 @@ struct FeedCase {
   size_t size;
   size_t on_disk;
   size_t piece;
+  // The feed hands what it has read to the disk in strides of this (0: not at all).
+  size_t stride = 0;
 };
 
 class CheckFeedDigest : public ::testing::TestWithParam<FeedCase> {};
@@ -64,7 +66,7 @@ TEST_P(CheckFeedDigest, IsTheDigestOfTheWholeFile) {
   auto out = files::OutputFile::open(path, files::OutputFile::Mode::append);
   ASSERT_TRUE(out.ok()) << out.error();
   RecordingCheck check;
-  auto feed = CheckFeed::start(path, c.on_disk, check);
+  auto feed = CheckFeed::start(path, c.on_disk, check, files::WriteBehind(c.stride, 0));
   ASSERT_TRUE(feed.ok()) << feed.error();
   for (size_t at = c.on_disk; at < c.size; at += c.piece) {
     const size_t n = std::min(c.piece, c.size - at);
@@ -86,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedCase{"PiecesLargerThanABlock", 5 * kMiB + 1, 0, 3 * kMiB / 2 + 7},
                       FeedCase{"ResumedMidBlock", 5 * kMiB + 123, 2 * kMiB + 17, 65536},
                       FeedCase{"ResumedOneByteShort", 2 * kMiB, 2 * kMiB - 1, 1},
-                      FeedCase{"AllOnDiskAlready", 3 * kMiB + 9, 3 * kMiB + 9, 1}),
+                      FeedCase{"AllOnDiskAlready", 3 * kMiB + 9, 3 * kMiB + 9, 1},
+                      FeedCase{"HandedToTheDiskAsFed", 3 * kMiB + 5, 0, 4093, 64 * 1024},
+                      FeedCase{"ResumedAndHandedToTheDisk", 5 * kMiB + 123, 2 * kMiB + 17, 65536, kMiB}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckFeed, MissingFileFailsToStartWithTheSystemsSentence) {
