@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "installer/unpack.hpp"
 #include "support/system_sentences.hpp"
@@ -116,6 +118,94 @@ TEST(ExtractArchive, FileInThePlaceOfAFolderIsTheSystemsSentence) {
   auto done = extract_archive(dir / "a.zip", dir / "out");
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error(), testing::is_a_folder());
+}
+
+// An archive dominated by one large deflated entry, as a runtime's "lib/modules" is: that
+// entry is inflated in one go, and whatever is wrong with it fails the unpack in the
+// streaming reader's own words, as it would any other entry.
+std::vector<ZipEntry> dominated_by(const std::string& big) {
+  return {{"jdk/", "", {}}, {"jdk/bin/java", "ELF", 0755}, {"jdk/lib/modules", big, 0640},
+          {"jdk/lib/small", bytes_of(3000, 9), 0644}};
+}
+
+// Rewrites the 4 bytes at `field` after each header whose own field there holds `from`.
+void patch_headers(const fs::path& archive, size_t local_at, size_t central_at, uint32_t from, uint32_t to) {
+  std::ifstream in(archive, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  auto le = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  int patched = 0;
+  for (auto [signature, at] : {std::pair{std::string("PK\x03\x04", 4), local_at}, {std::string("PK\x01\x02", 4), central_at}})
+    for (size_t p = bytes.find(signature); p != std::string::npos; p = bytes.find(signature, p + 1))
+      if (bytes.compare(p + at, 4, le(from)) == 0) {
+        bytes.replace(p + at, 4, le(to));
+        ++patched;
+      }
+  ASSERT_EQ(patched, 2);
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+uint32_t crc_of(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+TEST(ExtractArchive, LargeEntryInflatedWholeKeepsItsBytesAndMode) {
+  TempDir dir;
+  const std::string big = bytes_of(5 << 20, 3);
+  testing::write_zip(dir / "a.zip", dominated_by(big));
+  ASSERT_TRUE(extract_archive(dir / "a.zip", dir / "out").ok());
+  EXPECT_EQ(dir.read("out/jdk/lib/modules"), big);
+  EXPECT_EQ(dir.read("out/jdk/lib/small"), bytes_of(3000, 9));
+  if (testing::kUnixModes) EXPECT_EQ(testing::mode_of(dir / "out/jdk/lib/modules"), 0640u);
+}
+
+TEST(ExtractArchive, LargeEntryThatIsWrongEndsAsStreamed) {
+  const std::string big = bytes_of(5 << 20, 4);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    // The failure's text ("": any failure), or nothing when the unpack succeeds.
+    std::optional<std::string> failure;
+  };
+  const Case cases[] = {
+      // The directory's CRC-32 (local header at 14, central at 16) no longer matches.
+      {"wrong CRC-32", [&](const fs::path& a) { patch_headers(a, 14, 16, crc_of(big), crc_of(big) ^ 1); },
+       "CRC error"},
+      // Deflate bytes damaged in the middle: bad data or a wrong CRC-32, never a success.
+      {"damaged bytes",
+       [&](const fs::path& a) {
+         std::fstream f(a, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(a) / 2));
+         f.write("\xFF\x00\xFF\x00\xFF\x00\xFF\x00", 8);
+       },
+       ""},
+      // The directory claims a byte more than the entry holds (uncompressed size at 22
+      // and 24): the streaming reader takes the bytes its CRC-32 vouches for, and so
+      // does the whole-entry one, never a byte past them.
+      {"declared larger than it is",
+       [&](const fs::path& a) { patch_headers(a, 22, 24, uint32_t(big.size()), uint32_t(big.size() + 1)); },
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    testing::write_zip(dir / "a.zip", dominated_by(big));
+    c.spoil(dir / "a.zip");
+    auto done = extract_archive(dir / "a.zip", dir / "out");
+    if (!c.failure) {
+      ASSERT_TRUE(done.ok()) << done.error();
+      EXPECT_EQ(dir.read("out/jdk/lib/modules"), big);
+      continue;
+    }
+    ASSERT_FALSE(done.ok());
+    EXPECT_FALSE(done.error().empty());
+    if (!c.failure->empty()) EXPECT_EQ(done.error(), *c.failure);
+  }
 }
 
 TEST(UnpackRuntime, BadChecksumLeavesTheInstalledRuntimeCurrent) {
