@@ -169,8 +169,8 @@ Status stream_entry(zip_t* zip, const FileEntry& e, files::OutputFile& out, std:
 
 Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer, InflateRoom& room,
                    const std::atomic<bool>& stop) {
-  // Inflated before the file is made, so that a wrong entry leaves the streaming reader
-  // an untouched start. It is held to its declared size and CRC-32 like a streamed one.
+  // Inflated before the file is made: an entry that is not right streams into a fresh
+  // file instead, and fails there in the streaming reader's words.
   std::optional<WholeEntry> whole = e.whole ? inflate_whole(zip, e.index, room) : std::nullopt;
   // Replace, not overwrite: a same-named file or link must not redirect the bytes.
   if (auto removed = files::remove_file(e.target); !removed) return removed;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -128,7 +129,8 @@ std::vector<ZipEntry> dominated_by(const std::string& big) {
           {"jdk/lib/small", bytes_of(3000, 9), 0644}};
 }
 
-// Rewrites the 4 bytes at `field` after each header whose own field there holds `from`.
+// Rewrites one 4-byte field of the local and the central header (at these offsets from
+// their signatures) where it holds `from`.
 void patch_headers(const fs::path& archive, size_t local_at, size_t central_at, uint32_t from, uint32_t to) {
   std::ifstream in(archive, std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
@@ -138,7 +140,8 @@ void patch_headers(const fs::path& archive, size_t local_at, size_t central_at, 
   for (auto [signature, at] : {std::pair{std::string("PK\x03\x04", 4), local_at}, {std::string("PK\x01\x02", 4), central_at}})
     for (size_t p = bytes.find(signature); p != std::string::npos; p = bytes.find(signature, p + 1))
       if (bytes.compare(p + at, 4, le(from)) == 0) {
-        bytes.replace(p + at, 4, le(to));
+        const std::string value = le(to);
+        std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(p + at));
         ++patched;
       }
   ASSERT_EQ(patched, 2);
@@ -161,7 +164,9 @@ TEST(ExtractArchive, LargeEntryInflatedWholeKeepsItsBytesAndMode) {
   ASSERT_TRUE(extract_archive(dir / "a.zip", dir / "out").ok());
   EXPECT_EQ(dir.read("out/jdk/lib/modules"), big);
   EXPECT_EQ(dir.read("out/jdk/lib/small"), bytes_of(3000, 9));
-  if (testing::kUnixModes) EXPECT_EQ(testing::mode_of(dir / "out/jdk/lib/modules"), 0640u);
+  if (testing::kUnixModes) {
+    EXPECT_EQ(testing::mode_of(dir / "out/jdk/lib/modules"), 0640u);
+  }
 }
 
 TEST(ExtractArchive, LargeEntryThatIsWrongEndsAsStreamed) {
@@ -204,7 +209,9 @@ TEST(ExtractArchive, LargeEntryThatIsWrongEndsAsStreamed) {
     }
     ASSERT_FALSE(done.ok());
     EXPECT_FALSE(done.error().empty());
-    if (!c.failure->empty()) EXPECT_EQ(done.error(), *c.failure);
+    if (!c.failure->empty()) {
+      EXPECT_EQ(done.error(), *c.failure);
+    }
   }
 }
 
