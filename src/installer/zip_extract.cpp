@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 // when the system copies them into the file: a buffer of megabytes doubles that copy.
 constexpr size_t kCopyBuffer = 256 << 10;
 constexpr uint64_t kWriteBehind = 8 << 20;
-// More workers than this only add readers of the archive.
-constexpr unsigned kMostWorkers = 8;
+// More readers than cores only add seeks; and with the largest entry inflated whole,
+// more than four left the machine's other work, and so the unpack, slower.
+constexpr unsigned kMostWorkers = 4;
 // What the entries inflated whole may take at once, on top of the archive's mapping.
 constexpr uint64_t kInflateRoom = uint64_t{512} << 20;
 // A Java runtime unpacks to a few hundred megabytes at about three times its archive;
@@ -177,7 +178,9 @@ Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer, In
   auto out = files::OutputFile::open(e.target, files::OutputFile::Mode::create_new, 0600);
   if (!out) return fail(out.error());
   // The disk works while the cores inflate, so the one flush of the finished tree finds
-  // little left to do.
+  // little left to do; with the blocks set aside first, handing the bytes over finds
+  // them placed and does not wait on the file system to place them.
+  out->reserve(e.size);
   out->write_behind(kWriteBehind);
   if (whole) {
     if (auto w = out->write(whole->bytes()); !w) return w;
