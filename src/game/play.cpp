@@ -28,7 +28,7 @@ Status ready_client(Task& task, const installer::Services& services,
     if (auto installed = installer::install_step(task, services, *manifest); !installed)
       return installed;
   } else if (!installer::read_installed_state(home).version) {
-    return fail(std::string(kUnreachable) + manifest.error());
+    return fail(installer::unreachable_message(manifest.error()));
   }
 
   task.step(client_step("verify", "Checking the client..."));

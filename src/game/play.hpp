@@ -16,7 +16,6 @@ inline constexpr std::string_view kNoJava =
 inline constexpr std::string_view kDamagedOffline =
     "The client files are damaged and the update server is unreachable.";
 inline constexpr std::string_view kNotInstalled = "Client is not installed yet.";
-inline constexpr std::string_view kUnreachable = "Couldn't reach the update server. ";
 inline constexpr std::string_view kCouldNotLaunch = "Couldn't launch: ";
 
 // Answers null once the game runs, or the player's sentence. Takes the busy lock or

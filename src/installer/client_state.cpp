@@ -69,7 +69,7 @@ ClientState client_state(const Services& services, const Result<Manifest>& fetch
   } else if (s.installed) {
     s.message = "No Java runtime found.";
   } else {
-    s.message = "Couldn't reach the update server. " + fetched.error();
+    s.message = unreachable_message(fetched.error());
   }
   return s;
 }

@@ -114,6 +114,12 @@ Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientS
   return parse_manifest(decode_body(*response), platform);
 }
 
+std::string unreachable_message(std::string_view fetch_failure) {
+  std::string message(fetch_failure);
+  if (!fetch_failure.starts_with(kServerUnreachable)) message.insert(0, "Couldn't reach the update server. ");
+  return message;
+}
+
 Result<Manifest> fetch_manifest(const Services& services) {
   const std::string& configured = services.config.manifest_url;
   const bool beta = services.settings.get().channel == "beta";

@@ -41,6 +41,12 @@ struct Manifest {
 };
 
 inline constexpr std::string_view kManifestIncomplete = "Manifest is missing 'version' or 'url'.";
+inline constexpr std::string_view kServerUnreachable = "Couldn't reach the update server";
+
+// What the player reads when the manifest could not be had and nothing is installed:
+// "Couldn't reach the update server. " and the fetch's failure, or the failure alone when
+// it already says so (with its reason), so the sentence is never said twice.
+std::string unreachable_message(std::string_view fetch_failure);
 
 // Parses manifest text; `platform` names the runtime keys ("runtime.<platform>.url").
 // Mirrors are read from ".2" upwards until the first number that is missing or empty;

@@ -261,8 +261,10 @@ TEST_F(ClientUpdate, UnreachableManifestAnswersOfflineWithoutDone) {
   ASSERT_TRUE(answer.ok());
   EXPECT_EQ((*answer)["offline"], true);
   EXPECT_EQ((*answer)["canPlay"], false);
-  EXPECT_TRUE((*answer)["message"].get<std::string>().starts_with(
-      "Couldn't reach the update server. Couldn't reach the update server ("));
+  // Said once, with the HTTP client's reason: "Couldn't reach the update server (…)."
+  const std::string message = (*answer)["message"];
+  EXPECT_TRUE(message.starts_with("Couldn't reach the update server (") && message.ends_with(").")) << message;
+  EXPECT_EQ(message.find("update server", message.find("update server") + 1), std::string::npos) << message;
   EXPECT_EQ(phases(), (std::vector<std::string>{"manifest"}));
   EXPECT_FALSE(offline_work.busy.held());
 }
@@ -332,10 +334,15 @@ TEST_F(ClientStateOf, OfflineCases) {
     bool java;
     bool can_play;
     std::optional<std::string> message_start;
+    std::string fetch_failure = "boom";
   } cases[] = {
       {"client and java", true, true, true, std::nullopt},
       {"client without java", true, false, false, "No Java runtime found."},
       {"nothing installed", false, true, false, "Couldn't reach the update server. boom"},
+      // The fetch's own sentence already says it: not twice.
+      {"nothing installed, no connection", false, true, false,
+       "Couldn't reach the update server (Couldn't connect to server).",
+       "Couldn't reach the update server (Couldn't connect to server)."},
   };
   for (const auto& c : cases) {
     TempDir java;
@@ -347,7 +354,7 @@ TEST_F(ClientStateOf, OfflineCases) {
     }
     fs::remove_all(home / "orvel-client.jar");
     if (c.client) install_client("version=1.4.1\n");
-    ClientState s = client_state(services(), Result<Manifest>(fail("boom")));
+    ClientState s = client_state(services(), Result<Manifest>(fail(c.fetch_failure)));
     EXPECT_TRUE(s.offline) << c.name;
     EXPECT_EQ(s.remote, std::nullopt) << c.name;
     EXPECT_FALSE(s.up_to_date) << c.name;
