@@ -1,5 +1,7 @@
 #include "selfupdate/check.hpp"
 
+#include "selfupdate/minisign.hpp"
+
 namespace vexmoor::selfupdate {
 namespace {
 
@@ -18,6 +20,12 @@ Json check_for_update(Updates& updates, const Result<Updater>& updater, InstallO
   answer["date"] = nullptr;
   answer["error"] = nullptr;
   answer["packageManager"] = origin == InstallOrigin::package_manager;
+  if (updater && origin == InstallOrigin::self_updating) {
+    if (auto key = minisign::parse_public_key(updater->public_key); !key) {
+      answer["error"] = key.error();
+      return answer;
+    }
+  }
   auto found = updater ? updater->check(kAppVersion)
                        : Result<std::optional<PendingUpdate>>(fail(updater.error()));
   if (!found) {

@@ -7,11 +7,11 @@ namespace vexmoor::selfupdate {
 
 void register_commands(CommandTable& table, const Services& services) {
   table.add({"launcher_update_check", Runs::task, {}, [services](const Json&) -> Answer {
-               return check_for_update(services.updates, Updater::build(services.config),
+               return check_for_update(services.updates, Updater::build(services.config, services.public_key),
                                        launcher_install_origin());
              }});
   table.add({"launcher_update_install", Runs::task, {}, [services](const Json&) -> Answer {
-               auto updater = Updater::build(services.config);
+               auto updater = Updater::build(services.config, services.public_key);
                if (!updater) return fail(updater.error());
                auto target = default_target();
                if (!target) return fail(target.error());

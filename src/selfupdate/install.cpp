@@ -1,12 +1,12 @@
 #include "selfupdate/install.hpp"
 
 #include "base/output_file.hpp"
-#include "installer/layout.hpp"
 #include "installer/speed_limit.hpp"
 #include "installer/transfer_rate.hpp"
 #include "lib/task.hpp"
 #include "platform/platform.hpp"
 #include "selfupdate/minisign.hpp"
+#include "selfupdate/staged_package.hpp"
 #include "selfupdate/trusted_comment.hpp"
 
 namespace vexmoor::selfupdate {
@@ -73,7 +73,8 @@ installer::DownloadWording launcher_wording() {
 ProgressEvent launcher_event(std::string phase, uint64_t done, uint64_t total, std::string message,
                              std::optional<TransferSpeed> speed = std::nullopt) {
   return {.task = std::string(kLauncherTask), .phase = std::move(phase), .file = std::nullopt,
-          .done = done, .total = total, .message = std::move(message), .speed = speed};
+          .done = done, .total = total, .message = std::move(message), .seconds = std::nullopt,
+          .speed = speed};
 }
 
 // "download" as the package arrives (`total` as announced: 0 without a length), then,
@@ -101,22 +102,6 @@ installer::DownloadReports launcher_reports(Task& task, const std::string& versi
   };
 }
 
-// The package's files beside the launcher, removed unless the package was put in place.
-class StagedFiles {
- public:
-  explicit StagedFiles(fs::path package) : package_(std::move(package)) {}
-  ~StagedFiles() {
-    std::error_code ignored;
-    fs::remove(package_, ignored);
-    fs::remove(installer::partial_path(package_), ignored);
-    fs::remove(installer::validator_path(installer::partial_path(package_)), ignored);
-  }
-  const fs::path& package() const { return package_; }
-
- private:
-  fs::path package_;
-};
-
 }  // namespace
 
 Result<platform::LauncherTarget> default_target() {
@@ -127,12 +112,6 @@ Result<platform::LauncherTarget> default_target() {
   for (const auto& arg : self->args)
     if (is_config_argument(arg)) launcher.args.push_back(arg);
   return launcher;
-}
-
-fs::path staged_package_path(const fs::path& launcher, const std::string& version) {
-  // The version comes from the feed: made one plain name, it cannot lead elsewhere.
-  return launcher.parent_path() / ("." + launcher.filename().string() + "-" +
-                                   installer::folder_safe_name(version) + ".update");
 }
 
 Status install_update(const Services& services, const Updater& updater, const InstallPlan& plan,
@@ -147,12 +126,13 @@ Status install_update(const Services& services, const Updater& updater, const In
   auto signature = minisign::parse_signature(update->signature);
   if (!signature) return fail(signature.error());
 
-  StagedFiles staged(staged_package_path(plan.target.executable, update->version));
+  StagedPackage staged(staged_package_path(plan.target.executable), *update);
   // A folder that cannot take the package fails here, before anything is fetched.
   auto probe = files::OutputFile::open(installer::partial_path(staged.package()),
                                        files::OutputFile::Mode::extend);
   if (!probe) return fail(platform::save_failure(probe.error()));
   (void)probe->close();
+  staged.record_offer();
 
   installer::DownloadJob job{
       .url = update->url,
@@ -160,7 +140,7 @@ Status install_update(const Services& services, const Updater& updater, const In
       .label = "launcher " + update->version,
       .check = std::make_unique<SignatureCheck>(*key, std::move(*signature), update->version),
       .headers = {{"Accept", "application/octet-stream"}},
-      .client = updater.client->settings(),
+      .client = updater.package_client,
       .wording = launcher_wording(),
   };
   const installer::DownloadReports reports = launcher_reports(task, update->version);
@@ -169,6 +149,7 @@ Status install_update(const Services& services, const Updater& updater, const In
     limited.receive_limit = installer::speed_limit_of(*services.settings);
   if (auto downloaded = installer::download_file(services.runtime, job, reports, limited); !downloaded)
     return downloaded;
+  staged.downloaded();
 
   auto started = platform::install_package(staged.package(), plan.target, plan.start);
   if (!started) return fail(started.error());

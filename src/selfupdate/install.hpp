@@ -30,14 +30,11 @@ struct InstallPlan {
 // vexmoor-launcher beside it (started with the configuration arguments only).
 Result<platform::LauncherTarget> default_target();
 
-// Where the package is kept beside the launcher while it downloads and until it is
-// put in place, named after the offered version so a resume never mixes two packages.
-fs::path staged_package_path(const fs::path& launcher, const std::string& version);
-
 // Takes the pending update (or checks for one), downloads, verifies and installs it.
 // Events: "download" reports of the "launcher" task as the package arrives, then one
 // final "install" once it is complete. Fails with the player's sentence, leaving
-// nothing beside the launcher; returns ok only when `plan.finish` returns.
+// nothing beside the launcher but the bytes of a cut-off download, which the next
+// install of the same offer resumes; returns ok only when `plan.finish` returns.
 Status install_update(const Services& services, const Updater& updater, const InstallPlan& plan,
                       const installer::DownloadOptions& options = {});
 

@@ -38,6 +38,9 @@ struct Services {
   Updates& updates;
   // The player's download speed limit; none without settings.
   const Guarded<Settings>* settings = nullptr;
+  // The key packages must be signed with (base64 of a minisign public key file); the
+  // build's own when unset. Tests set one made for them.
+  std::optional<std::string> public_key{};
 };
 
 }  // namespace vexmoor::selfupdate

@@ -29,8 +29,11 @@ Result<Updater> Updater::build(const LauncherConfig& config,
                                      .read_timeout = std::chrono::seconds(0),
                                      .buffer_size = 512 * 1024});
   if (!client) return fail(client.error());
+  http::ClientSettings package_client = (*client)->settings();
+  package_client.total_timeout = std::chrono::milliseconds(0);
+  package_client.read_timeout = kSilenceLimit;
   return Updater{std::move(*url), public_key.value_or(std::string(configured_public_key())),
-                 std::move(*client)};
+                 std::move(*client), std::move(package_client)};
 }
 
 Result<std::optional<PendingUpdate>> Updater::check(std::string_view current) const {

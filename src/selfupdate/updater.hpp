@@ -1,6 +1,8 @@
 #pragma once
-// What both commands build first: the feed address, the signing key and an HTTP
-// client whose time limit covers each whole request, body included.
+// What both commands build first: the feed address, the signing key, an HTTP client
+// for the feed whose time limit covers the whole request, and the settings of the
+// package download, which is limited by silence instead: a package on a slow line
+// takes as long as it takes, while a connection that brings nothing ends the attempt.
 
 #include <chrono>
 #include <memory>
@@ -15,6 +17,8 @@
 namespace vexmoor::selfupdate {
 
 inline constexpr std::chrono::seconds kRequestLimit{30};
+// How long the package download may bring no byte at all.
+inline constexpr std::chrono::seconds kSilenceLimit{30};
 
 // The build's own feed address and signing key (base64 of a minisign public key file).
 std::string_view configured_endpoint();
@@ -24,6 +28,8 @@ struct Updater {
   std::string feed_url;
   std::string public_key;
   std::shared_ptr<http::Client> client;
+  // The package download's own client settings; tests shorten its silence limit.
+  http::ClientSettings package_client;
 
   // `public_key` defaults to the build's key; tests pass one made for them.
   static Result<Updater> build(const LauncherConfig& config,

@@ -15,6 +15,7 @@
 
 #include "base/json.hpp"
 #include "platform/platform.hpp"
+#include "selfupdate/version.hpp"
 
 #if !defined(_WIN32)
 extern char** environ;
@@ -223,6 +224,18 @@ std::vector<std::string> FeedServer::accepts(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto it = accepts_.find(path);
   return it == accepts_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::string version_after(std::string_view version, int steps) {
+  auto parsed = parse_version(version);
+  if (!parsed) throw std::runtime_error("not a version: " + std::string(version));
+  return std::to_string(parsed->major) + "." + std::to_string(parsed->minor) + "." +
+         std::to_string(parsed->patch + static_cast<uint64_t>(steps));
+}
+
+std::string well_formed_public_key() {
+  const std::string raw = "Ed" + std::string(8, '\x5a') + std::string(32, '\x17');
+  return base64("untrusted comment: minisign public key 5A5A5A5A5A5A5A5A\n" + base64(raw) + "\n");
 }
 
 std::string feed_json(const std::string& version, const std::string& url,

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/config.hpp"
 #include "platform/platform.hpp"
 
 namespace vexmoor::selfupdate::testing {
@@ -26,12 +27,18 @@ void write_file(const fs::path& path, const std::string& bytes, fs::perms perms 
 // Runs a program from PATH with standard input from /dev/null; answers its exit status.
 int run(const std::vector<std::string>& argv);
 
-// The version the tests' feeds offer (one above the running launcher's).
-inline constexpr std::string_view kOfferedVersion = "2.0.35";
+// This build's version, and `steps` patch releases above it ("2.0.34" → "2.0.35").
+std::string version_after(std::string_view version, int steps = 1);
+// The version the tests' feeds offer: one above the running launcher's.
+inline std::string offered_version() { return version_after(kAppVersion); }
+
+// Base64 of a minisign public key file that parses (no one holds its secret key): for
+// checks that must get past the key but never verify a package.
+std::string well_formed_public_key();
 
 // A trusted comment as the release tools sign it: minisign's own fields, then the
 // version and the platform the package is for.
-inline std::string release_comment(std::string_view version = kOfferedVersion,
+inline std::string release_comment(std::string_view version = offered_version(),
                                    std::string_view platform = platform::kPlatformName) {
   return "timestamp:1 file:launcher version=" + std::string(version) + " platform=" + std::string(platform);
 }

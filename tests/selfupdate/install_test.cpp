@@ -32,6 +32,7 @@ const std::string kOldLauncher = "#!/bin/sh\necho old launcher\n";
 const std::string kNewLauncher =
     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n";
 const std::vector<std::string> kArgs{"-Dvexmoor.home=/tmp/x y", "--vexmoor.mock=true"};
+const std::string kOffered = testing::offered_version();
 // Retries happen at once in these tests.
 const installer::DownloadOptions kNoPauses{.wait = [](std::chrono::milliseconds) {}};
 
@@ -89,7 +90,7 @@ class Install : public ::testing::Test {
   fs::path launcher() const { return folder.path() / "bin" / "vexmoor-launcher"; }
 
   void offer(const std::string& package, const std::string& signature, bool chunked = false,
-             const std::string& version = std::string(testing::kOfferedVersion)) {
+             const std::string& version = kOffered) {
     server.set("/feed.json", {200, feed_json(version, server.url("/pkg"), signature)});
     server.set("/pkg", {200, package, chunked});
   }
@@ -191,13 +192,13 @@ TEST_F(Install, VerifiedPackageReplacesTheLauncherAndStartsItWithTheSameArgument
     EXPECT_TRUE(e["file"].is_null());
     EXPECT_EQ(e["total"], package.size());
     EXPECT_GT(e["done"].get<uint64_t>(), last_done);
-    EXPECT_EQ(e["message"], "Downloading launcher 2.0.35");
+    EXPECT_EQ(e["message"], "Downloading launcher " + kOffered);
     last_done = e["done"].get<uint64_t>();
   }
   EXPECT_EQ(last_done, package.size());
   EXPECT_EQ(compact(events.back()),
             R"({"task":"launcher","phase":"install","file":null,"done":0,"total":0,)"
-            R"("message":"Installing launcher 2.0.35..."})");
+            R"("message":"Installing launcher )" + kOffered + R"(..."})");
   EXPECT_FALSE(app.updates.pending.get().has_value());
 }
 
@@ -276,14 +277,14 @@ TEST_F(Install, PackageSignedForAnotherReleaseChangesNothing) {
   };
   const Case cases[] = {
       {"an old release offered as a new one", "99.0.0", testing::release_comment("1.0.0"), false},
-      {"another version", "2.0.35", testing::release_comment("2.0.36"), false},
-      {"another platform", "2.0.35", testing::release_comment("2.0.35", other_platform), false},
-      {"no version or platform", "2.0.35", "timestamp:1\tfile:launcher\thashed", false},
-      {"version only", "2.0.35", "version=2.0.35", false},
-      {"a longer version", "2.0.35", "version=2.0.35.1 platform=" + platform, false},
-      {"two versions", "2.0.35", "version=1.0.0 version=2.0.35 platform=" + platform, false},
-      {"the fields among minisign's", "2.0.35",
-       "timestamp:1\tfile:launcher\thashed platform=" + platform + " version=2.0.35", true},
+      {"another version", kOffered, testing::release_comment(testing::version_after(kAppVersion, 2)), false},
+      {"another platform", kOffered, testing::release_comment(kOffered, other_platform), false},
+      {"no version or platform", kOffered, "timestamp:1\tfile:launcher\thashed", false},
+      {"version only", kOffered, "version=" + kOffered, false},
+      {"a longer version", kOffered, "version=" + kOffered + ".1 platform=" + platform, false},
+      {"two versions", kOffered, "version=1.0.0 version=" + kOffered + " platform=" + platform, false},
+      {"the fields among minisign's", kOffered,
+       "timestamp:1\tfile:launcher\thashed platform=" + platform + " version=" + kOffered, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -333,7 +334,7 @@ TEST_F(Install, DroppedDownloadResumesAndTheSignatureStillDecides) {
       return reply;
     });
     server.set("/feed.json",
-               {200, feed_json("2.0.35", packages.url("/pkg"), trusted_->signature(package))});
+               {200, feed_json(kOffered, packages.url("/pkg"), trusted_->signature(package))});
 
     Status installed = install();
     auto seen = packages.requests();
@@ -356,10 +357,10 @@ TEST_F(Install, DroppedDownloadResumesAndTheSignatureStillDecides) {
 }
 
 TEST_F(Install, RefusedDownloadNamesTheStatus) {
-  server.set("/feed.json", {200, feed_json("2.0.35", server.url("/missing"), "c2ln")});
+  server.set("/feed.json", {200, feed_json(kOffered, server.url("/missing"), "c2ln")});
   // A signature that parses, so the download is reached.
   server.set("/feed.json",
-             {200, feed_json("2.0.35", server.url("/missing"), trusted_->signature("p"))});
+             {200, feed_json(kOffered, server.url("/missing"), trusted_->signature("p"))});
   Status installed = install();
   EXPECT_EQ(installed.ok() ? "installed" : installed.error(),
             "Download request failed with status: 404 Not Found");
@@ -369,7 +370,7 @@ TEST_F(Install, RefusedDownloadNamesTheStatus) {
 
 TEST_F(Install, UnreachablePackageFails) {
   server.set("/feed.json",
-             {200, feed_json("2.0.35", "http://127.0.0.1:1/pkg", trusted_->signature("p"))});
+             {200, feed_json(kOffered, "http://127.0.0.1:1/pkg", trusted_->signature("p"))});
   Status installed = install();
   ASSERT_FALSE(installed.ok());
   EXPECT_TRUE(installed.error().starts_with("Couldn't download the launcher update: "))
