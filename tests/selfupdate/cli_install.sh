@@ -58,7 +58,9 @@ args=("-Dvexmoor.home=$work/home" "-Dvexmoor.launcherfeed=$base/latest.json")
 # The check.
 write_feed "$work/good.minisig" launcher
 answer=$("$work/bin/vexmoor-cli" "${args[@]}" launcher_update_check 2>/dev/null)
-expected='{"current":"2.0.34","available":true,"version":"99.0.0","notes":"End to end.","date":"2026-12-14T12:00:00Z","error":null,"packageManager":false}'
+current=$("$work/bin/vexmoor-cli" "${args[@]}" app_info 2>/dev/null | sed -n 's/.*"version":"\([^"]*\)".*/\1/p')
+[ -n "$current" ] || fail "app_info names no version"
+expected='{"current":"'"$current"'","available":true,"version":"99.0.0","notes":"End to end.","date":"2026-12-14T12:00:00Z","error":null,"packageManager":false}'
 [ "$answer" = "$expected" ] || fail "check answered: $answer"
 
 # Bad signatures: nothing is replaced, started or left behind.

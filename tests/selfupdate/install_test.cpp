@@ -2,139 +2,16 @@
 
 #include "selfupdate/install.hpp"
 
-#include <gtest/gtest.h>
-
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <atomic>
-
 #include "installer/loopback_server.hpp"
-#include "selfupdate/fixtures.hpp"
-#include "selfupdate/update_app.hpp"
+#include "selfupdate/install_fixture.hpp"
 
 namespace vexmoor::selfupdate {
 namespace {
 
+using namespace install_testing;
 using testing::feed_json;
-using testing::FeedServer;
 using testing::read_file;
-using testing::Route;
-using testing::SigningKey;
 using testing::write_file;
-using vexmoor::testing::TempDir;
-using testing::UpdateApp;
-
-const std::string kOldLauncher = "#!/bin/sh\necho old launcher\n";
-// The new launcher writes the arguments it was started with beside itself.
-const std::string kNewLauncher =
-    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n";
-const std::vector<std::string> kArgs{"-Dvexmoor.home=/tmp/x y", "--vexmoor.mock=true"};
-const std::string kOffered = testing::offered_version();
-// Retries happen at once in these tests.
-const installer::DownloadOptions kNoPauses{.wait = [](std::chrono::milliseconds) {}};
-
-class HidingHost : public vexmoor::testing::RecordingHost {
- public:
-  void hide_main_window() override { ++hidden; }
-  std::atomic<int> hidden{0};
-};
-
-std::vector<std::string> folder_names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-int wait_exit(int pid) {
-#if defined(_WIN32)
-  (void)pid;
-  return -1;
-#else
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-}
-
-class Install : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    keys_ = new TempDir;
-    trusted_ = new SigningKey(keys_->path() / "trusted");
-    other_ = new SigningKey(keys_->path() / "other");
-  }
-  static void TearDownTestSuite() {
-    delete trusted_;
-    delete other_;
-    delete keys_;
-  }
-
-  void SetUp() override {
-#if defined(_WIN32)
-    GTEST_SKIP() << "this install replaces and restarts a Linux launcher; on Windows the update starts "
-                    "the setup package, which the platform layer's tests cover";
-#endif
-  }
-
-  Install() : app({"-Dvexmoor.launcherfeed=" + server.url("/feed.json")}) {
-    app.app->host.attach(&host);
-    fs::create_directories(folder.path() / "bin");
-    write_file(launcher(), kOldLauncher, fs::perms(0755));
-  }
-
-  fs::path launcher() const { return folder.path() / "bin" / "vexmoor-launcher"; }
-
-  void offer(const std::string& package, const std::string& signature, bool chunked = false,
-             const std::string& version = kOffered) {
-    server.set("/feed.json", {200, feed_json(version, server.url("/pkg"), signature)});
-    server.set("/pkg", {200, package, chunked});
-  }
-
-  // Runs the install with the test key; the started launcher is waited for.
-  Status install() {
-    auto updater = Updater::build(app.app->config, trusted_->public_key());
-    if (!updater) return fail(updater.error());
-    InstallPlan plan{{launcher(), kArgs}, platform::StartWhen::at_once, [this](int pid) {
-                       finished = true;
-                       exit_code = wait_exit(pid);
-                     }};
-    return install_update(app.services(), *updater, plan, kNoPauses);
-  }
-
-  std::vector<Json> progress() const {
-    std::vector<Json> events;
-    for (const auto& e : host.events())
-      if (e.name == "progress") events.push_back(e.payload);
-    return events;
-  }
-
-  // Nothing happened to the installed launcher and nothing was left beside it.
-  void expect_unchanged() {
-    EXPECT_EQ(read_file(launcher()), kOldLauncher);
-    EXPECT_EQ(folder_names(folder.path() / "bin"), std::vector<std::string>{"vexmoor-launcher"});
-    EXPECT_FALSE(finished);
-    EXPECT_EQ(host.hidden, 0);
-  }
-
-  static TempDir* keys_;
-  static SigningKey* trusted_;
-  static SigningKey* other_;
-  FeedServer server;
-  TempDir folder;
-  HidingHost host;
-  UpdateApp app;
-  bool finished = false;
-  int exit_code = -1;
-};
-
-TempDir* Install::keys_;
-SigningKey* Install::trusted_;
-SigningKey* Install::other_;
 
 // The player's speed limit holds for the launcher's own update too: its download reports
 // carry the speed, and once the transfer has run a while they stay under the limit.
