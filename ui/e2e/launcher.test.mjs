@@ -339,6 +339,24 @@ describe("page in the launcher host", { skip: skip ?? false }, () => {
     }
   });
 
+  test("a launcher build without an update key shows why in place of an install button, and installs nothing", async () => {
+    world = { players: 12, reboot_seconds: null };
+    const noKey = "This launcher build has no update signing key, so it cannot install updates.";
+    const { page } = await open(() => {
+      const error = "This launcher build has no update signing key, so it cannot install updates.";
+      window.__launcherUpdate = { current: "2.0.34", available: false, version: null, notes: null, date: null, error, packageManager: false };
+    });
+    try {
+      await page.goto(page.url().replace(/#.*$/, "") + "#/settings");
+      await page.getByText(noKey).waitFor();
+      assert.equal(await page.getByRole("button", { name: /^Install / }).count(), 0);
+      assert.equal(await page.getByRole("button", { name: /ready - restart$/ }).count(), 0);
+      assert.equal(await page.evaluate(() => window.__core.commands.filter((c) => c === "launcher_update_install").length), 0);
+    } finally {
+      await page.close();
+    }
+  });
+
   test("the settings screen offers every launcher control and saves each change at once", async () => {
     world = { players: 12, reboot_seconds: null };
     const { page } = await open();

@@ -135,3 +135,20 @@ describe("a launcher the package manager installed", () => {
     expect(offered()).toBe(false);
   });
 });
+
+describe("a launcher build without an update key", () => {
+  const kNoKey = "This launcher build has no update signing key, so it cannot install updates.";
+
+  it("neither installs at start nor offers the install, and keeps the reason for the settings screen", async () => {
+    h.core.answers["launcher_update_check"] = () => ({ current: "2.0.0", available: false, version: null, notes: null, date: null, error: kNoKey, packageManager: false });
+    h.core.answers["launcher_update_install"] = () => new Promise(() => {});
+    h.core.page.store.update({ client: { ...kUpToDate, running: false } });
+    await checkLauncher(h.core.page, true);
+    const s = h.core.page.store.get();
+    expect(installs()).toBe(0);
+    expect([s.launcherInstalling, s.launcherUpdating]).toEqual([false, null]);
+    expect(offered()).toBe(false);
+    expect(updatesThroughPackageManager(s)).toBe(false);
+    expect(s.launcherUpdate?.error).toBe(kNoKey);
+  });
+});
