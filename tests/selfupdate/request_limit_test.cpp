@@ -19,7 +19,7 @@ TEST(DISABLED_RequestLimit, FeedThatNeverEndsFailsTheCheck) {
   FeedServer server;
   server.set("/feed.json", Route{.status = 200, .body = "", .chunked = true, .endless = true});
   UpdateApp t({"-Dvexmoor.launcherfeed=" + server.url("/feed.json")});
-  Json answer = check_for_update(t.updates, Updater::build(t.app->config));
+  Json answer = check_for_update(t.updates, Updater::build(t.app->config, testing::well_formed_public_key()));
   EXPECT_EQ(answer["error"], "Couldn't check for launcher updates.");
 }
 

@@ -96,7 +96,7 @@ answer=$(cli launcher_update_check 2>/dev/null | tr -d '\r')
 [ "$(json_member available <<<"$answer")" = false ] || fail "after the update the check answered: $answer"
 # The setup ran from the downloaded package, which stays until the next setup or the
 # uninstall; the older one is gone.
-staged=$(folder_names "$programs" | grep -x "\.vexmoor-.*-$next\.update" || true)
+staged=$(folder_names "$programs" | grep -x "\.vexmoor-cli\.exe\.update" || true)
 [ -n "$staged" ] || fail "no downloaded package beside the program: $(folder_names "$programs")"
 [ "$(folder_names "$programs" | grep -vxF "$staged" | tr '\n' ' ')" = "$program_files" ] ||
   fail "beside the program: $(folder_names "$programs")"
