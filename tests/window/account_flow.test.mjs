@@ -88,8 +88,11 @@ test("accounts in the launcher window: register, two-factor, a remembered comput
     await w.click(byText("button", "I have saved them"));
     await w.untilText("//*[contains(normalize-space(.),'This computer is remembered')][not(*)]", /^This computer is remembered: no code is asked here until it expires\./);
     await w.shot("settings-two-factor-on.png");
-    // The demo server's launcher feed offers the version this launcher already is.
-    await w.session.waitFor(byText("*", "Up to date"));
+    // The demo server's launcher feed offers the version this launcher already is; a
+    // build without an update key says that instead.
+    await w.session.waitFor(
+      "//*[normalize-space(.)='Up to date' or normalize-space(.)='This launcher build has no update signing key, so it cannot install updates.']",
+    );
   });
 
   await step("asks for a code to link an existing character", async () => {
