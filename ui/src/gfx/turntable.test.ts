@@ -6,8 +6,10 @@ import type { Viewer, ViewerOptions } from "./view/viewer";
 
 function fakeViewer(log: string[]) {
   const created: ViewerOptions[] = [];
+  const released: number[] = [];
   return {
     created,
+    released,
     async loadViewer() {
       return {
         createViewer(_canvas: HTMLCanvasElement, options?: ViewerOptions): Viewer {
@@ -23,7 +25,9 @@ function fakeViewer(log: string[]) {
             },
             setZoom() {},
             setSpin() {},
-            release() {},
+            release() {
+              released.push(created.length);
+            },
           };
         },
       };
@@ -75,6 +79,22 @@ describe("turntable", () => {
     expect(asked).toEqual(["item/1", "item/2", "item/404", "item/0"]);
     // The second item's model was set only after the first one's 100 snapshots.
     expect(log.indexOf("model 6", 1)).toBe(101);
+  });
+
+  test("the hidden viewer lives while items wait to be drawn and goes, context lost, when none is left", async () => {
+    const viewer = fakeViewer([]);
+    const lost: number[] = [];
+    const canvas = () =>
+      ({ getContext: () => ({ getExtension: () => ({ loseContext: () => lost.push(viewer.created.length) }) }) }) as unknown as HTMLCanvasElement;
+    const table = new Turntable({ models: models([]), loadViewer: viewer.loadViewer, createCanvas: canvas, pause: async () => {}, toUrl: () => "u" });
+    await Promise.all([table.frames(1), table.frames(2), table.frames(404)]);
+    // One viewer for the three, gone after the last.
+    expect([viewer.created.length, viewer.released, lost]).toEqual([1, [1], [1]]);
+    // A remembered item needs no viewer; a new one makes another and lets it go too.
+    await table.frames(1);
+    expect(viewer.created.length).toBe(1);
+    expect((await table.frames(3))?.frames.length).toBe(100);
+    expect([viewer.created.length, viewer.released, lost]).toEqual([2, [1, 2], [1, 2]]);
   });
 
   test("without graphics support there are no turntables", async () => {

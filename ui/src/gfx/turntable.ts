@@ -25,8 +25,10 @@ export class Turntable {
   private readonly options: TurntableOptions;
   private readonly known = new Map<number, Promise<RenderSet | null>>();
   private queue: Promise<unknown> = Promise.resolve();
-  /** undefined until first needed; null when this page cannot draw in 3D. */
+  /** undefined until needed; null when this page cannot draw in 3D. */
   private viewer: Viewer | null | undefined;
+  /** Items asked and not yet drawn: the viewer lives only while there are some. */
+  private pending = 0;
 
   constructor(options: TurntableOptions) {
     this.options = options;
@@ -36,7 +38,11 @@ export class Turntable {
   frames(itemId: number): Promise<RenderSet | null> {
     let answer = this.known.get(itemId);
     if (!answer) {
-      answer = this.queue.then(() => this.make(itemId));
+      this.pending += 1;
+      answer = this.queue.then(() => this.make(itemId)).finally(() => {
+        this.pending -= 1;
+        if (this.pending === 0) this.letGo();
+      });
       this.queue = answer.catch(() => undefined);
       this.known.set(itemId, answer);
     }
@@ -44,8 +50,20 @@ export class Turntable {
   }
 
   release(): void {
-    this.viewer?.release();
+    this.letGo();
     this.viewer = null;
+  }
+
+  /**
+   * Once every asked item is drawn the hidden viewer goes, its WebGL context with it: the
+   * context is the largest thing it holds, and nothing shows it. The next item makes another.
+   */
+  private letGo(): void {
+    if (!this.viewer) return;
+    const { canvas } = this.viewer;
+    this.viewer.release();
+    this.viewer = undefined;
+    if (typeof canvas.getContext === "function") canvas.getContext("webgl")?.getExtension("WEBGL_lose_context")?.loseContext();
   }
 
   private async hiddenViewer(): Promise<Viewer | null> {
