@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Unpack a Java-runtime-sized zip (the machine's OpenJDK 17 folder, zipped with
-# `zip -r`): the runtime unpack, which inflates entries on every core (its largest,
-# lib/modules, in one go) and flushes the finished tree once before it becomes current,
-# against `bsdtar -xf` (and, for the detail, `unzip -q`) on the same archive, side by
-# side in the same run. Goal: at most 0.5 x bsdtar.
+# `zip -r`): the runtime unpack, which inflates entries on every core and flushes the
+# finished tree once before it becomes current, against `bsdtar -xf` (and, for the
+# detail, `unzip -q`) on the same archive, side by side in the same run. Goal: at most
+# 0.5 x bsdtar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.bash

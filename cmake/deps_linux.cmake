@@ -4,13 +4,10 @@ find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 
 add_library(vexmoor_dep_zip INTERFACE)
-target_link_libraries(vexmoor_dep_zip INTERFACE PkgConfig::LIBZIP PkgConfig::LIBDEFLATE)
-# Inflates the runtime's large entries whole, a few times faster than zlib streams them.
-target_compile_definitions(vexmoor_dep_zip INTERFACE VEXMOOR_HAVE_LIBDEFLATE)
+target_link_libraries(vexmoor_dep_zip INTERFACE PkgConfig::LIBZIP)
 # What the platform layer needs of the system: GIO opens addresses in the browser.
 add_library(vexmoor_dep_system INTERFACE)
 target_link_libraries(vexmoor_dep_system INTERFACE PkgConfig::GIO)

@@ -17,7 +17,6 @@
 #include "base/input_file.hpp"
 #include "base/output_file.hpp"
 #include "installer/unpack.hpp"
-#include "installer/whole_entry.hpp"
 #include "lib/unpack_budget.hpp"
 
 namespace vexmoor::installer {
@@ -29,11 +28,8 @@ namespace fs = std::filesystem;
 // when the system copies them into the file: a buffer of megabytes doubles that copy.
 constexpr size_t kCopyBuffer = 256 << 10;
 constexpr uint64_t kWriteBehind = 8 << 20;
-// More readers than cores only add seeks; and with the largest entry inflated whole,
-// more than four left the machine's other work, and so the unpack, slower.
+// More readers than cores only add seeks.
 constexpr unsigned kMostWorkers = 4;
-// What the entries inflated whole may take at once, on top of the archive's mapping.
-constexpr uint64_t kInflateRoom = uint64_t{512} << 20;
 // A Java runtime unpacks to a few hundred megabytes at about three times its archive;
 // beyond these an archive is a bomb, whatever its digest.
 constexpr unpack_budget::Limits kRuntimeLimits{
@@ -110,8 +106,6 @@ struct FileEntry {
   fs::path target;
   zip_uint64_t size;
   unsigned mode;
-  // Inflated in one go rather than streamed (see extract_archive).
-  bool whole = false;
 };
 
 // Makes every folder in archive order and lists the files to write, the largest first.
@@ -150,12 +144,21 @@ Result<std::vector<FileEntry>> plan(zip_t* zip, const fs::path& into) {
   return files;
 }
 
-// Copies the entry through libzip's reader, which checks its CRC-32 as it goes.
-Status stream_entry(zip_t* zip, const FileEntry& e, files::OutputFile& out, std::vector<char>& buffer,
-                    const std::atomic<bool>& stop) {
+Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer,
+                   const std::atomic<bool>& stop) {
   std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, e.index, 0));
   if (!entry) return fail(zip_error_text(zip_get_error(zip)));
+  // Replace, not overwrite: a same-named file or link must not redirect the bytes.
+  if (auto removed = files::remove_file(e.target); !removed) return removed;
+  auto out = files::OutputFile::open(e.target, files::OutputFile::Mode::create_new, 0600);
+  if (!out) return fail(out.error());
   unpack_budget::EntryMeter meter(e.size);
+  // With its blocks set aside first, the file's bytes land in place: handing them to
+  // the disk does not wait on the file system to place them.
+  out->reserve(e.size);
+  // The disk works while the cores inflate, so the one flush of the finished tree finds
+  // little left to do.
+  out->write_behind(kWriteBehind);
   for (;;) {
     // Another entry failed: the whole unpack has, so stop early.
     if (stop.load(std::memory_order_relaxed)) return ok();
@@ -163,31 +166,8 @@ Status stream_entry(zip_t* zip, const FileEntry& e, files::OutputFile& out, std:
     if (n < 0) return fail(zip_error_text(zip_file_get_error(entry.get())));
     if (n == 0) break;
     if (!meter.take(static_cast<uint64_t>(n))) return fail(std::string(kEntryTooLarge));
-    if (auto w = out.write(std::string_view(buffer.data(), static_cast<size_t>(n))); !w) return w;
+    if (auto w = out->write(std::string_view(buffer.data(), static_cast<size_t>(n))); !w) return w;
   }
-  return ok();
-}
-
-Status write_entry(zip_t* zip, const FileEntry& e, std::vector<char>& buffer, InflateRoom& room,
-                   const std::atomic<bool>& stop) {
-  // Inflated before the file is made: an entry that is not right streams into a fresh
-  // file instead, and fails there in the streaming reader's words.
-  std::optional<WholeEntry> whole = e.whole ? inflate_whole(zip, e.index, room) : std::nullopt;
-  // Replace, not overwrite: a same-named file or link must not redirect the bytes.
-  if (auto removed = files::remove_file(e.target); !removed) return removed;
-  auto out = files::OutputFile::open(e.target, files::OutputFile::Mode::create_new, 0600);
-  if (!out) return fail(out.error());
-  // The disk works while the cores inflate, so the one flush of the finished tree finds
-  // little left to do; with the blocks set aside first, handing the bytes over finds
-  // them placed and does not wait on the file system to place them.
-  out->reserve(e.size);
-  out->write_behind(kWriteBehind);
-  if (whole) {
-    if (auto w = out->write(whole->bytes()); !w) return w;
-  } else if (auto streamed = stream_entry(zip, e, *out, buffer, stop); !streamed) {
-    return streamed;
-  }
-  if (stop.load(std::memory_order_relaxed)) return ok();
   if (auto set = out->set_permissions(e.mode); !set) return set;
   // Closed now, so a failed close (a full disk, say) is noticed.
   return out->close();
@@ -214,13 +194,13 @@ class FirstFailure {
   std::atomic<bool> stop_{false};
 };
 
-void work(zip_t* zip, const std::vector<FileEntry>& files, std::atomic<size_t>& next, InflateRoom& room,
+void work(zip_t* zip, const std::vector<FileEntry>& files, std::atomic<size_t>& next,
           FirstFailure& failure) {
   std::vector<char> buffer(kCopyBuffer);
   while (!failure.stop()) {
     const size_t i = next.fetch_add(1);
     if (i >= files.size()) return;
-    if (auto written = write_entry(zip, files[i], buffer, room, failure.stop()); !written)
+    if (auto written = write_entry(zip, files[i], buffer, failure.stop()); !written)
       failure.record(files[i].index, written.error());
   }
 }
@@ -247,10 +227,6 @@ Status extract_archive(const fs::path& archive, const fs::path& into) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t workers =
       std::min<size_t>({cores, kMostWorkers, std::max<size_t>(files->size(), 1)});
-  // An entry larger than a worker's share of the whole would be the unpack's long tail
-  // while streamed: it is inflated whole, which takes memory for all of it, so only those.
-  const uint64_t share = declared / workers;
-  for (auto& f : *files) f.whole = f.size > share;
   std::vector<Zip> readers;
   readers.push_back(std::move(*first));
   for (size_t i = 1; i < workers; ++i) {
@@ -260,12 +236,11 @@ Status extract_archive(const fs::path& archive, const fs::path& into) {
   }
 
   std::atomic<size_t> next{0};
-  InflateRoom room(kInflateRoom);
   FirstFailure failure;
   std::vector<std::thread> helpers;
   for (size_t i = 1; i < readers.size(); ++i)
-    helpers.emplace_back([&, zip = readers[i].get()] { work(zip, *files, next, room, failure); });
-  work(readers[0].get(), *files, next, room, failure);
+    helpers.emplace_back([&, zip = readers[i].get()] { work(zip, *files, next, failure); });
+  work(readers[0].get(), *files, next, failure);
   for (auto& t : helpers) t.join();
   return failure.status();
 }

@@ -2,8 +2,7 @@
 // Extracts a zip archive below a folder on every core. The entries are listed and
 // their folders made first, in archive order; then several workers, each with its own
 // reader of the archive, inflate the files, the largest first so that no core is left
-// with a long tail; an entry larger than a worker's share of the whole is inflated in
-// one go, a few times faster than streamed, with the same checks. Writes are large and no file is flushed on its own (the caller
+// with a long tail. Writes are large and no file is flushed on its own (the caller
 // flushes the finished tree once), but the disk is set to work on each file's bytes as
 // they are written, so that flush finds little left.
 

@@ -121,9 +121,7 @@ TEST(ExtractArchive, FileInThePlaceOfAFolderIsTheSystemsSentence) {
   EXPECT_EQ(done.error(), testing::is_a_folder());
 }
 
-// An archive dominated by one large deflated entry, as a runtime's "lib/modules" is: that
-// entry is inflated in one go, and whatever is wrong with it fails the unpack in the
-// streaming reader's own words, as it would any other entry.
+// An archive dominated by one large deflated entry, as a runtime's "lib/modules" is.
 std::vector<ZipEntry> dominated_by(const std::string& big) {
   return {{"jdk/", "", {}}, {"jdk/bin/java", "ELF", 0755}, {"jdk/lib/modules", big, 0640},
           {"jdk/lib/small", bytes_of(3000, 9), 0644}};
@@ -157,19 +155,7 @@ uint32_t crc_of(const std::string& bytes) {
   return ~crc;
 }
 
-TEST(ExtractArchive, LargeEntryInflatedWholeKeepsItsBytesAndMode) {
-  TempDir dir;
-  const std::string big = bytes_of(5 << 20, 3);
-  testing::write_zip(dir / "a.zip", dominated_by(big));
-  ASSERT_TRUE(extract_archive(dir / "a.zip", dir / "out").ok());
-  EXPECT_EQ(dir.read("out/jdk/lib/modules"), big);
-  EXPECT_EQ(dir.read("out/jdk/lib/small"), bytes_of(3000, 9));
-  if (testing::kUnixModes) {
-    EXPECT_EQ(testing::mode_of(dir / "out/jdk/lib/modules"), 0640u);
-  }
-}
-
-TEST(ExtractArchive, LargeEntryThatIsWrongEndsAsStreamed) {
+TEST(ExtractArchive, LargeDeflatedEntryThatIsWrong) {
   const std::string big = bytes_of(5 << 20, 4);
   struct Case {
     const char* name;
@@ -190,8 +176,7 @@ TEST(ExtractArchive, LargeEntryThatIsWrongEndsAsStreamed) {
        },
        ""},
       // The directory claims a byte more than the entry holds (uncompressed size at 22
-      // and 24): the streaming reader takes the bytes its CRC-32 vouches for, and so
-      // does the whole-entry one, never a byte past them.
+      // and 24): the reader takes the bytes its CRC-32 vouches for, never a byte past them.
       {"declared larger than it is",
        [&](const fs::path& a) { patch_headers(a, 22, 24, uint32_t(big.size()), uint32_t(big.size() + 1)); },
        std::nullopt},
