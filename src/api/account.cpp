@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace vexmoor::api {
 
 bool is_account_path(std::string_view path) {
@@ -13,9 +12,10 @@ bool is_account_path(std::string_view path) {
   return false;
 }
 
-Result<Json> account_auth(const Server& server, std::string_view path, const Json& body) {
-  if (!is_account_path(path)) return fail("Not an account call.");
-  auto answer = json_call(server, "POST", path, SortedJson(body));
+namespace {
+
+// Keeps the answer's session as the sign-in and takes it out of what the page sees.
+Result<Json> kept_sign_in(const Server& server, Result<Json> answer) {
   if (!answer) return answer;
   Json value = std::move(*answer);
   if (!value.is_object()) return value;
@@ -32,10 +32,34 @@ Result<Json> account_auth(const Server& server, std::string_view path, const Jso
   return value;
 }
 
+}  // namespace
+
+Result<Json> account_auth(const Server& server, std::string_view path, const Json& body) {
+  if (!is_account_path(path)) return fail("Not an account call.");
+  return kept_sign_in(server, json_call(server, "POST", path, SortedJson(body)));
+}
+
+void account_auth_async(const Server& server, std::string_view path, const Json& body, JsonDone done) {
+  if (!is_account_path(path)) return done(fail("Not an account call."));
+  json_call_async(server, "POST", path, SortedJson(body), [server, done = std::move(done)](Result<Json> answer) {
+    done(kept_sign_in(server, std::move(answer)));
+  });
+}
+
 void sign_out(const Server& server, const std::function<void()>& stop_sign_in) {
   if (stop_sign_in) stop_sign_in();
   if (server.session.token()) (void)raw_call(server, "POST", "/auth/logout", "{}");
   server.session.clear();
+}
+
+void sign_out_async(const Server& server, const std::function<void()>& stop_sign_in, std::function<void()> done) {
+  if (stop_sign_in) stop_sign_in();
+  auto forget = [server, done = std::move(done)] {
+    server.session.clear();
+    done();
+  };
+  if (!server.session.token()) return forget();
+  raw_call_async(server, "POST", "/auth/logout", "{}", [forget](Result<RawAnswer>) { forget(); });
 }
 
 }  // namespace vexmoor::api

@@ -25,8 +25,10 @@ bool valid_path(std::string_view path) {
 
 }  // namespace
 
-Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
-                           std::optional<std::string> body) {
+namespace {
+
+Result<http::Request> request_for(const Server& server, std::string_view method, std::string_view path,
+                                  std::optional<std::string> body) {
   if (!valid_path(path)) return fail("bad path");
   if (!valid_method(method)) return fail("bad method");
 
@@ -40,8 +42,10 @@ Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::s
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = std::move(body);
   }
+  return request;
+}
 
-  auto sent = server.http->send(request);
+Result<RawAnswer> answer_of(const Server& server, const Result<http::Response>& sent) {
   if (!sent) return fail(std::string(sent.error() == http::kAnswerTooLarge ? http::kAnswerTooLarge : kNotAnswering));
   const http::Response& response = *sent;
 
@@ -57,11 +61,7 @@ Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::s
   return answer;
 }
 
-Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,
-                       std::optional<SortedJson> body) {
-  std::optional<std::string> text;
-  if (body) text = compact(*body);
-  auto raw = raw_call(server, method, path, std::move(text));
+Result<Json> json_answer_of(Result<RawAnswer> raw) {
   if (!raw) return fail(raw.error());
 
   Json value = Json::parse(raw->body, nullptr, /*allow_exceptions=*/false);
@@ -71,6 +71,39 @@ Result<Json> json_call(const Server& server, std::string_view method, std::strin
     if (auto it = value.find("error"); it != value.end() && it->is_string())
       return fail(it->get<std::string>());
   return fail("The server returned " + std::to_string(raw->status) + ".");
+}
+
+std::optional<std::string> compact_body(const std::optional<SortedJson>& body) {
+  if (!body) return std::nullopt;
+  return compact(*body);
+}
+
+}  // namespace
+
+Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
+                           std::optional<std::string> body) {
+  auto request = request_for(server, method, path, std::move(body));
+  if (!request) return fail(request.error());
+  return answer_of(server, server.http->send(*request));
+}
+
+void raw_call_async(const Server& server, std::string_view method, std::string_view path,
+                    std::optional<std::string> body, RawDone done) {
+  auto request = request_for(server, method, path, std::move(body));
+  if (!request) return done(fail(request.error()));
+  server.http->start(std::move(*request), {},
+                     [server, done = std::move(done)](Result<http::Response> sent) { done(answer_of(server, sent)); });
+}
+
+Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,
+                       std::optional<SortedJson> body) {
+  return json_answer_of(raw_call(server, method, path, compact_body(body)));
+}
+
+void json_call_async(const Server& server, std::string_view method, std::string_view path,
+                     std::optional<SortedJson> body, JsonDone done) {
+  raw_call_async(server, method, path, compact_body(body),
+                 [done = std::move(done)](Result<RawAnswer> raw) { done(json_answer_of(std::move(raw))); });
 }
 
 }  // namespace vexmoor::api

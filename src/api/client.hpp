@@ -3,6 +3,7 @@
 // configuration, the application HTTP client and the player's session token.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,10 +40,22 @@ struct RawAnswer {
 Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
                            std::optional<std::string> body);
 
+using RawDone = std::function<void(Result<RawAnswer>)>;
+using JsonDone = std::function<void(Result<Json>)>;
+
+// As raw_call, without waiting: `done` runs once, on the HTTP client's transfer thread
+// (or at once, for a bad path or method), so it must be short.
+void raw_call_async(const Server& server, std::string_view method, std::string_view path,
+                    std::optional<std::string> body, RawDone done);
+
 // The body is written compactly (keys ascending); the answer is the parsed body (null
 // when empty or not JSON). Statuses outside 200 to 299 fail with the server's "error"
 // text, or "The server returned <status>.".
 Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,
                        std::optional<SortedJson> body);
+
+// As json_call, without waiting; `done` runs as raw_call_async's does.
+void json_call_async(const Server& server, std::string_view method, std::string_view path,
+                     std::optional<SortedJson> body, JsonDone done);
 
 }  // namespace vexmoor::api

@@ -32,6 +32,11 @@ Json to_json(const ClientState& s) {
 }
 
 ClientState client_state(const Services& services, const Result<Manifest>& fetched) {
+  return client_state(services, fetched,
+                      [&services](const fs::path& p) { return file_digest_blocking(services.runtime, p); });
+}
+
+ClientState client_state(const Services& services, const Result<Manifest>& fetched, const DigestFn& digest) {
   const auto& home = services.config.home;
   InstalledState installed = read_installed_state(home);
   ClientState s;
@@ -49,7 +54,6 @@ ClientState client_state(const Services& services, const Result<Manifest>& fetch
     const Manifest& m = *fetched;
     s.remote = m.version;
     if (!m.changelog.empty()) s.changelog = m.changelog;
-    DigestFn digest = [&services](const fs::path& p) { return file_digest_blocking(services.runtime, p); };
     s.up_to_date = client_up_to_date(home, m, installed, digest) &&
                    runtime_up_to_date(home, m, installed, platform::java_executable_names());
     if (java || m.runtime) {

@@ -7,6 +7,7 @@
 
 #include "base/json.hpp"
 #include "base/result.hpp"
+#include "installer/installed_state.hpp"
 #include "installer/manifest.hpp"
 
 namespace vexmoor::installer {
@@ -32,5 +33,8 @@ Json to_json(const ClientState& state);
 
 // The state from the outcome of a manifest fetch (its failure sentence when offline).
 ClientState client_state(const Services& services, const Result<Manifest>& fetched);
+// As above, with the jar's digest taken by `digest` (on the calling thread when that
+// already is a blocking one).
+ClientState client_state(const Services& services, const Result<Manifest>& fetched, const DigestFn& digest);
 
 }  // namespace vexmoor::installer

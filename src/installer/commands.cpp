@@ -2,16 +2,22 @@
 
 #include "installer/client_state.hpp"
 #include "installer/client_update.hpp"
+#include "installer/digest.hpp"
 #include "installer/manifest.hpp"
 
 namespace vexmoor::installer {
 
 void register_commands(CommandTable& table, const Services& services) {
+  // The manifest comes without holding a thread; the files are then read on the blocking pool.
   table.add({.name = "client_state",
-             .runs = Runs::task,
+             .runs = Runs::async,
              .args = {},
-             .handler = [services](const Json&) -> Answer {
-               return to_json(client_state(services, fetch_manifest(services)));
+             .start = [services](const Json&, Reply reply) {
+               fetch_manifest_async(services, [services, reply = std::move(reply)](Result<Manifest> manifest) {
+                 services.runtime.post_blocking([services, reply, manifest = std::move(manifest)] {
+                   reply(to_json(client_state(services, manifest, file_digest)));
+                 });
+               });
              }});
   table.add({.name = "client_update",
              .runs = Runs::task,

@@ -1,6 +1,7 @@
 #include "installer/manifest.hpp"
 
 #include <charconv>
+#include <memory>
 
 #include "base/text.hpp"
 #include "installer/text_values.hpp"
@@ -99,19 +100,57 @@ std::string with_cache_buster(std::string_view url, std::chrono::system_clock::t
   return out;
 }
 
-Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientSettings& settings,
-                                     std::string_view platform) {
-  auto client = http::Client::build(settings);
-  if (!client) return fail("Couldn't reach the update server (" + client.error() + ").");
+namespace {
+
+http::Request manifest_request(const std::string& url) {
   http::Request request;
   request.url = with_cache_buster(url, std::chrono::system_clock::now());
   request.headers = {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
-  auto response = (*client)->send(request);
+  return request;
+}
+
+Result<Manifest> manifest_of(const Result<http::Response>& response, std::string_view platform) {
   if (!response) return fail("Couldn't reach the update server (" + response.error() + ").");
   if (response->status < 200 || response->status > 299)
     return fail("Manifest returned HTTP " + std::to_string(response->status));
   if (!response->complete) return fail(response->transfer_error);
   return parse_manifest(decode_body(*response), platform);
+}
+
+Result<std::shared_ptr<http::Client>> manifest_client(const http::ClientSettings& settings) {
+  auto client = http::Client::build(settings);
+  if (!client) return fail("Couldn't reach the update server (" + client.error() + ").");
+  return client;
+}
+
+struct ManifestPlan {
+  std::optional<std::string> beta_url;
+  std::string stable_url;
+};
+
+ManifestPlan plan_for(const Services& services) {
+  const std::string& configured = services.config.manifest_url;
+  const bool beta = services.settings.get().channel == "beta";
+  return {beta ? beta_manifest_url(configured) : std::nullopt, configured};
+}
+
+}  // namespace
+
+Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientSettings& settings,
+                                     std::string_view platform) {
+  auto client = manifest_client(settings);
+  if (!client) return fail(client.error());
+  return manifest_of((*client)->send(manifest_request(url)), platform);
+}
+
+void fetch_manifest_from_async(const std::string& url, const http::ClientSettings& settings,
+                               std::string_view platform, ManifestDone done) {
+  auto client = manifest_client(settings);
+  if (!client) return done(fail(client.error()));
+  (*client)->start(manifest_request(url), {},
+                   [platform = std::string(platform), done = std::move(done)](Result<http::Response> response) {
+                     done(manifest_of(response, platform));
+                   });
 }
 
 std::string unreachable_message(std::string_view fetch_failure) {
@@ -121,17 +160,31 @@ std::string unreachable_message(std::string_view fetch_failure) {
 }
 
 Result<Manifest> fetch_manifest(const Services& services) {
-  const std::string& configured = services.config.manifest_url;
-  const bool beta = services.settings.get().channel == "beta";
+  const ManifestPlan plan = plan_for(services);
   const http::ClientSettings& settings = services.manifest_client;
   const auto platform = platform::kPlatformName;
 
-  auto beta_url = beta ? beta_manifest_url(configured) : std::nullopt;
-  auto first = fetch_manifest_from(beta_url.value_or(configured), settings, platform);
-  if (first || !beta) return first;
-  auto second = fetch_manifest_from(configured, settings, platform);
+  auto first = fetch_manifest_from(plan.beta_url.value_or(plan.stable_url), settings, platform);
+  if (first || !plan.beta_url) return first;
+  auto second = fetch_manifest_from(plan.stable_url, settings, platform);
   if (second) return second;
   return first;
+}
+
+void fetch_manifest_async(const Services& services, ManifestDone done) {
+  const ManifestPlan plan = plan_for(services);
+  const http::ClientSettings settings = services.manifest_client;
+  const auto platform = platform::kPlatformName;
+
+  fetch_manifest_from_async(
+      plan.beta_url.value_or(plan.stable_url), settings, platform,
+      [plan, settings, platform, done = std::move(done)](Result<Manifest> first) {
+        if (first || !plan.beta_url) return done(std::move(first));
+        fetch_manifest_from_async(plan.stable_url, settings, platform,
+                                  [first = std::move(first), done](Result<Manifest> second) {
+                                    done(second ? std::move(second) : first);
+                                  });
+      });
 }
 
 }  // namespace vexmoor::installer

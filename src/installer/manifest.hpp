@@ -67,4 +67,11 @@ Result<Manifest> fetch_manifest_from(const std::string& url, const http::ClientS
 // falling back to the stable one; the failure is the first attempt's sentence.
 Result<Manifest> fetch_manifest(const Services& services);
 
+// The same two, without waiting: `done` runs once, on the HTTP transfer thread (or at
+// once when no client can be built), so it must be short.
+using ManifestDone = std::function<void(Result<Manifest>)>;
+void fetch_manifest_from_async(const std::string& url, const http::ClientSettings& settings,
+                               std::string_view platform, ManifestDone done);
+void fetch_manifest_async(const Services& services, ManifestDone done);
+
 }  // namespace vexmoor::installer

@@ -1,5 +1,8 @@
 #include "lib/commands.hpp"
 
+#include <atomic>
+#include <memory>
+
 #include "base/json_text.hpp"
 #include "lib/runtime.hpp"
 
@@ -36,14 +39,70 @@ bool nullable(ArgType type) {
   return type == ArgType::text_or_null || type == ArgType::integer_or_null || type == ArgType::any;
 }
 
+Answer thrown(const std::exception& e) { return fail(std::string("Something went wrong: ") + e.what()); }
+Answer thrown() { return fail("Something went wrong."); }
+
 Answer run_guarded(const Command& command, const Json& args) {
   try {
     return command.handler(args);
   } catch (const std::exception& e) {
-    return fail(std::string("Something went wrong: ") + e.what());
+    return thrown(e);
   } catch (...) {
-    return fail("Something went wrong.");
+    return thrown();
   }
+}
+
+// The one answer of an async call, whichever thread gives it; one the work forgot to
+// give goes out when the last copy of the reply goes.
+class PendingCall {
+ public:
+  PendingCall(Runtime& runtime, std::function<void(Answer)> reply, CallScope scope)
+      : runtime_(runtime), reply_(std::move(reply)), scope_(std::move(scope)) {
+    runtime_.call_began();
+  }
+  ~PendingCall() { answer(thrown()); }
+  PendingCall(const PendingCall&) = delete;
+  PendingCall& operator=(const PendingCall&) = delete;
+
+  void answer(Answer answer) {
+    if (answered_.exchange(true)) return;
+    auto call = [&] { reply_(std::move(answer)); };
+    if (scope_)
+      scope_(call);
+    else
+      call();
+    runtime_.call_ended();
+  }
+  // Runs `work` as this call's, so its events are told apart too.
+  void within(const std::function<void()>& work) {
+    if (scope_)
+      scope_(work);
+    else
+      work();
+  }
+
+ private:
+  Runtime& runtime_;
+  std::function<void(Answer)> reply_;
+  CallScope scope_;
+  std::atomic<bool> answered_{false};
+};
+
+void start_async(const Command& command, Runtime& runtime, const Json& args, std::function<void(Answer)> reply,
+                 CallScope scope) {
+  auto pending = std::make_shared<PendingCall>(runtime, std::move(reply), std::move(scope));
+  runtime.post([&command, args, pending] {
+    Reply answer = [pending](Answer a) { pending->answer(std::move(a)); };
+    pending->within([&] {
+      try {
+        command.start(args, std::move(answer));
+      } catch (const std::exception& e) {
+        pending->answer(thrown(e));
+      } catch (...) {
+        pending->answer(thrown());
+      }
+    });
+  });
 }
 
 }  // namespace
@@ -121,6 +180,7 @@ void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name
   const Command* command = table.find(name);
   if (!command) return reply(fail(unknown_command(name)));
   if (auto problem = check_arguments(*command, args)) return reply(fail(*problem));
+  if (command->runs == Runs::async) return start_async(*command, runtime, args, std::move(reply), std::move(scope));
   auto call = [command, args, reply = std::move(reply)] { reply(run_guarded(*command, args)); };
   auto run = [call = std::move(call), scope = std::move(scope)] {
     if (scope)

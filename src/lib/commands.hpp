@@ -18,7 +18,10 @@ class Runtime;
 // Every command answers exactly once: a JSON value or one sentence for the player.
 using Answer = Result<Json>;
 
-enum class Runs { main, task };
+// main: at once, on the caller's thread. task: on the task pool, holding a thread until
+// it answers (the long commands). async: started on the short-work pool, answering later
+// from a callback, so its waits hold no thread.
+enum class Runs { main, task, async };
 
 enum class ArgType { text, text_or_null, boolean, integer_or_null, object, array, any };
 
@@ -34,12 +37,18 @@ struct ArgShape {
 
 // Each unit binds its handlers to the services it needs when it registers them.
 using Handler = std::function<Answer(const Json& args)>;
+// Answers a call; the first answer counts, later ones are dropped.
+using Reply = std::function<void(Answer)>;
+// An async command's handler: starts the work and returns; the work calls `reply`.
+using Starter = std::function<void(const Json& args, Reply reply)>;
 
 struct Command {
   std::string name;
   Runs runs = Runs::task;
   std::vector<ArgShape> args;
-  Handler handler;
+  Handler handler = {};
+  // For Runs::async instead of `handler`.
+  Starter start = {};
 };
 
 class CommandTable {
@@ -69,8 +78,9 @@ std::string unknown_command(std::string_view name);
 using CallScope = std::function<void(const std::function<void()>& call)>;
 
 // Runs one call and hands its answer to `reply`, exactly once: at once for main
-// commands, from a task thread for the others. A handler that throws is answered
-// with a sentence, never left hanging. `scope`, when given, wraps the handler and the
+// commands, from a task thread for task commands, from whichever thread finishes the
+// work for async ones. A handler that throws, or an async one that drops its reply
+// unanswered, is answered with a sentence, never left hanging. `scope`, when given, wraps the handler and the
 // reply on that thread (so a front end can tell which call the thread's events are of).
 void dispatch(const CommandTable& table, Runtime& runtime, std::string_view name, const Json& args,
               std::function<void(Answer)> reply, CallScope scope = {});

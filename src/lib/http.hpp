@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP client on libcurl: certificates checked against the system's trust store,
 // proxies from the environment, redirects followed, connections reused between calls.
-// Thread-safe: any number of calls may run at once on one client.
+// Thread-safe: any number of calls may run at once on one client. The blocking forms
+// hold the caller's thread for the exchange; start() holds none: every started exchange
+// of the process runs on one transfer thread.
 
 #include <chrono>
 #include <functional>
@@ -78,8 +80,15 @@ struct StreamHandlers {
 // paces, so under a limit the buffer is a small slice of one second's bytes.
 size_t receive_buffer_for(uint64_t limit, size_t unlimited);
 
-class Client {
+namespace detail {
+class HandlePool;
+}
+
+class Client : public std::enable_shared_from_this<Client> {
  public:
+  // Hears how a started exchange ended, once, as send() and stream() would answer.
+  using Done = std::function<void(Result<Response>)>;
+
   // Fails with libcurl's reason when the client cannot be set up.
   static Result<std::shared_ptr<Client>> build(ClientSettings settings);
   ~Client();
@@ -90,14 +99,17 @@ class Client {
   Result<Response> send(const Request& request) const;
   // As send, but the body goes to the handlers instead of Response::body.
   Result<Response> stream(const Request& request, const StreamHandlers& handlers) const;
+  // As stream, without waiting: returns at once. The handlers and `done` run on the
+  // transfer thread, where every other started exchange waits on them: keep them short
+  // and hand longer work on.
+  void start(Request request, StreamHandlers handlers, Done done) const;
 
   const ClientSettings& settings() const { return settings_; }
 
  private:
-  struct Pool;
   explicit Client(ClientSettings settings);
   ClientSettings settings_;
-  std::unique_ptr<Pool> pool_;
+  std::unique_ptr<detail::HandlePool> pool_;
 };
 
 }  // namespace vexmoor::http

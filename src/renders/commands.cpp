@@ -1,5 +1,6 @@
 #include "renders/commands.hpp"
 
+#include "renders/defaults.hpp"
 #include "renders/lookup.hpp"
 #include "renders/upload.hpp"
 #include "renders/wanted.hpp"
@@ -19,14 +20,25 @@ std::optional<std::string> check_items(const Json& v) {
   return std::nullopt;
 }
 
-Answer render_set(const Services& services, const Json& args) {
+Json render_set_of(const Services& services, const RenderQuery& query) {
+  auto entry = find_render(services, query);
+  if (!entry) return Json(nullptr);
+  return render_set_json(*entry);
+}
+
+// The lookup reads render folders, so it runs on the blocking pool; the server's
+// default, when the lookup needs it, is fetched first without holding a thread.
+void render_set(const Services& services, const Json& args, Reply reply) {
   RenderQuery query;
   query.kind = args.at("kind").get<std::string>();
   if (auto it = args.find("name"); it != args.end() && it->is_string()) query.name = it->get<std::string>();
   if (auto it = args.find("objId"); it != args.end() && !it->is_null()) query.obj_id = it->get<int64_t>();
-  auto entry = find_render(services, query);
-  if (!entry) return Json(nullptr);
-  return render_set_json(*entry);
+  services.runtime.post_blocking([services, query = std::move(query), reply = std::move(reply)] {
+    auto pair = default_asked_first(services, query);
+    if (!pair) return reply(render_set_of(services, query));
+    refresh_default_async(services, pair->obj_id, pair->kind,
+                          [services, query, reply] { reply(render_set_of(services, query)); });
+  });
 }
 
 Answer want(const Services& services, const Json& args) {
@@ -40,10 +52,10 @@ Answer want(const Services& services, const Json& args) {
 }  // namespace
 
 void register_commands(CommandTable& table, const Services& services) {
-  table.add({"render_set",
-             Runs::task,
-             {{"kind", ArgType::text}, {"name", ArgType::text_or_null}, {"objId", ArgType::integer_or_null, check_obj_id}},
-             [services](const Json& args) { return render_set(services, args); }});
+  table.add({.name = "render_set",
+             .runs = Runs::async,
+             .args = {{"kind", ArgType::text}, {"name", ArgType::text_or_null}, {"objId", ArgType::integer_or_null, check_obj_id}},
+             .start = [services](const Json& args, Reply reply) { render_set(services, args, std::move(reply)); }});
   table.add({"renders_want",
              Runs::task,
              {{"items", ArgType::array, check_items}, {"publish", ArgType::boolean}},

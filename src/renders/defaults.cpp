@@ -1,6 +1,7 @@
 #include "renders/defaults.hpp"
 
 #include <chrono>
+#include <memory>
 #include <system_error>
 
 #include "base/durable.hpp"
@@ -60,29 +61,42 @@ bool replace_default(const fs::path& dir, std::string_view body, const UnpackLim
   return true;
 }
 
-void download(const Services& services, const fs::path& dir, int64_t obj_id, const std::string& kind,
-              const UnpackLimits& limits) {
+http::Request default_request(const Services& services, const fs::path& dir, int64_t obj_id, const std::string& kind) {
   http::Request request;
   request.url = services.server.base + "/launcher/renders/" + std::to_string(obj_id) + "/" + kind +
                 "?since=" + std::to_string(stored_since(dir));
+  return request;
+}
 
-  // The body is kept only up to the archive limit; a longer one ends the transfer.
+// The body is kept only up to the archive limit; a longer one ends the transfer.
+struct HeldArchive {
   std::string body;
   bool too_large = false;
-  http::StreamHandlers handlers;
-  handlers.on_data = [&](std::string_view chunk) {
-    if (body.size() + chunk.size() > limits.max_archive_bytes) {
+
+  bool take(std::string_view chunk, uint64_t limit) {
+    if (body.size() + chunk.size() > limit) {
       too_large = true;
       return false;
     }
     body.append(chunk);
     return true;
-  };
-  auto response = services.server.http->stream(request, handlers);
-  if (!response || response->status != 200 || !response->complete || too_large) return;
+  }
+  // The render time of a whole archive that replaces the default, if this is one.
+  std::optional<std::optional<uint64_t>> usable(const Result<http::Response>& response) const {
+    if (!response || response->status != 200 || !response->complete || too_large) return std::nullopt;
+    return render_time_header(*response);
+  }
+};
 
-  auto render_time = render_time_header(*response);
-  services.runtime.run_blocking([&] { return replace_default(dir, body, limits, render_time); });
+void download(const Services& services, const fs::path& dir, int64_t obj_id, const std::string& kind,
+              const UnpackLimits& limits) {
+  HeldArchive held;
+  http::StreamHandlers handlers;
+  handlers.on_data = [&](std::string_view chunk) { return held.take(chunk, limits.max_archive_bytes); };
+  auto response = services.server.http->stream(default_request(services, dir, obj_id, kind), handlers);
+  auto usable = held.usable(response);
+  if (!usable) return;
+  services.runtime.run_blocking([&] { return replace_default(dir, held.body, limits, *usable); });
 }
 
 }  // namespace
@@ -101,6 +115,27 @@ std::optional<RenderEntry> server_default(const Services& services, int64_t obj_
   fs::path dir = default_dir(services.home, obj_id, kind);
   if (services.asked.take(obj_id, kind)) download(services, dir, obj_id, kind, limits);
   return load_entry(dir);
+}
+
+void refresh_default_async(const Services& services, int64_t obj_id, const std::string& kind,
+                           std::function<void()> done, const UnpackLimits& limits) {
+  if (!services.asked.take(obj_id, kind)) return done();
+  fs::path dir = default_dir(services.home, obj_id, kind);
+  auto held = std::make_shared<HeldArchive>();
+  http::StreamHandlers handlers;
+  handlers.on_data = [held, limit = limits.max_archive_bytes](std::string_view chunk) {
+    return held->take(chunk, limit);
+  };
+  Runtime& runtime = services.runtime;
+  services.server.http->start(
+      default_request(services, dir, obj_id, kind), std::move(handlers),
+      [&runtime, held, dir, limits, done = std::move(done)](Result<http::Response> response) {
+        auto usable = held->usable(response);
+        runtime.post_blocking([held, dir, limits, usable, done] {
+          if (usable) replace_default(dir, held->body, limits, *usable);
+          done();
+        });
+      });
 }
 
 }  // namespace vexmoor::renders

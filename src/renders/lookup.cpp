@@ -63,4 +63,12 @@ std::optional<RenderEntry> find_render(const Services& services, const RenderQue
   return std::nullopt;
 }
 
+std::optional<DefaultPair> default_asked_first(const Services& services, const RenderQuery& q) {
+  if (!q.obj_id) return std::nullopt;
+  if (q.kind == "worn" || q.kind == "item") return DefaultPair{*q.obj_id, q.kind};
+  if (q.kind == "icon" && !load_entry(services.home / "items" / std::to_string(*q.obj_id) / "icon"))
+    return DefaultPair{*q.obj_id, q.kind};
+  return std::nullopt;
+}
+
 }  // namespace vexmoor::renders
