@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -156,6 +159,92 @@ TEST(Dispatch, TasksRunConcurrently) {
     dispatch(t.table, t.app->runtime, "meet", Json::object(), [&p](Answer a) { p.set_value(a); });
   }
   for (auto& a : answers) EXPECT_TRUE(a.get().ok());
+}
+
+// What an async command's starter does with its reply.
+struct AsyncCase {
+  const char* name;
+  std::function<void(Reply)> start;
+  Answer expected;
+};
+
+class AsyncDispatchTest : public ::testing::TestWithParam<AsyncCase> {};
+
+TEST_P(AsyncDispatchTest, AnswersExactlyOnce) {
+  TestApp t;
+  t.table.add({.name = "later", .runs = Runs::async, .args = {}, .start = [](const Json&, Reply reply) {
+                 GetParam().start(std::move(reply));
+               }});
+  std::mutex mutex;
+  std::vector<Answer> answers;
+  dispatch(t.table, t.app->runtime, "later", Json::object(), [&](Answer a) {
+    std::lock_guard lock(mutex);
+    answers.push_back(std::move(a));
+  });
+  // Every call has begun and ended once the runtime is idle.
+  t.app->runtime.join();
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(answers.size(), 1u);
+  const Answer& expected = GetParam().expected;
+  ASSERT_EQ(answers[0].ok(), expected.ok());
+  if (expected.ok())
+    EXPECT_EQ(answers[0].value(), expected.value());
+  else
+    EXPECT_EQ(answers[0].error(), expected.error());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, AsyncDispatchTest,
+    ::testing::Values(
+        AsyncCase{"RepliesAtOnce", [](Reply r) { r(Json(7)); }, Json(7)},
+        AsyncCase{"RepliesFromAnotherThread",
+                  [](Reply r) { std::thread([r] { r(Json("late")); }).detach(); }, Json("late")},
+        AsyncCase{"SecondReplyIsDropped",
+                  [](Reply r) {
+                    r(Json(1));
+                    r(fail("again"));
+                  },
+                  Json(1)},
+        AsyncCase{"ForgottenReplyIsAnswered", [](Reply) {}, fail("Something went wrong.")},
+        AsyncCase{"ThrowingStarterIsAnswered", [](Reply) { throw std::runtime_error("kaput"); },
+                  fail("Something went wrong: kaput")},
+        AsyncCase{"ThrowAfterReplyKeepsTheReply",
+                  [](Reply r) {
+                    r(Json(true));
+                    throw std::runtime_error("kaput");
+                  },
+                  Json(true)}),
+    [](const auto& info) { return info.param.name; });
+
+// Calls that wait for their work without a thread: far more of them than the task pool
+// has threads, and a task command still answers while they all wait.
+TEST(Dispatch, WaitingAsyncCallsHoldNoTaskThread) {
+  TestApp t;
+  constexpr int kWaiting = 200;
+  std::mutex mutex;
+  std::condition_variable grew;
+  std::vector<Reply> parked;
+  t.table.add({.name = "park", .runs = Runs::async, .args = {}, .start = [&](const Json&, Reply reply) {
+                 std::lock_guard lock(mutex);
+                 parked.push_back(std::move(reply));
+                 grew.notify_all();
+               }});
+  t.table.add({"quick", Runs::task, {}, [](const Json&) -> Answer { return Json("quick"); }});
+  std::atomic<int> answered{0};
+  for (int i = 0; i < kWaiting; ++i)
+    dispatch(t.table, t.app->runtime, "park", Json::object(), [&](Answer) { ++answered; });
+  EXPECT_EQ(t.call("quick").value(), "quick");
+  EXPECT_EQ(answered, 0);
+  std::vector<Reply> replies;
+  {
+    std::unique_lock lock(mutex);
+    grew.wait(lock, [&] { return parked.size() == kWaiting; });
+    replies.swap(parked);
+  }
+  for (auto& r : replies) r(Json(nullptr));
+  replies.clear();
+  t.app->runtime.join();
+  EXPECT_EQ(answered, kWaiting);
 }
 
 struct OpenCase {
