@@ -123,15 +123,18 @@ Result<std::shared_ptr<http::Client>> manifest_client(const http::ClientSettings
   return client;
 }
 
+// The first address to ask, and whether the stable one is asked after it fails.
 struct ManifestPlan {
-  std::optional<std::string> beta_url;
-  std::string stable_url;
+  std::string first;
+  std::string stable;
+  bool fall_back = false;
 };
 
 ManifestPlan plan_for(const Services& services) {
   const std::string& configured = services.config.manifest_url;
   const bool beta = services.settings.get().channel == "beta";
-  return {beta ? beta_manifest_url(configured) : std::nullopt, configured};
+  auto beta_url = beta ? beta_manifest_url(configured) : std::nullopt;
+  return {beta_url.value_or(configured), configured, beta};
 }
 
 }  // namespace
@@ -164,9 +167,9 @@ Result<Manifest> fetch_manifest(const Services& services) {
   const http::ClientSettings& settings = services.manifest_client;
   const auto platform = platform::kPlatformName;
 
-  auto first = fetch_manifest_from(plan.beta_url.value_or(plan.stable_url), settings, platform);
-  if (first || !plan.beta_url) return first;
-  auto second = fetch_manifest_from(plan.stable_url, settings, platform);
+  auto first = fetch_manifest_from(plan.first, settings, platform);
+  if (first || !plan.fall_back) return first;
+  auto second = fetch_manifest_from(plan.stable, settings, platform);
   if (second) return second;
   return first;
 }
@@ -177,10 +180,10 @@ void fetch_manifest_async(const Services& services, ManifestDone done) {
   const auto platform = platform::kPlatformName;
 
   fetch_manifest_from_async(
-      plan.beta_url.value_or(plan.stable_url), settings, platform,
+      plan.first, settings, platform,
       [plan, settings, platform, done = std::move(done)](Result<Manifest> first) {
-        if (first || !plan.beta_url) return done(std::move(first));
-        fetch_manifest_from_async(plan.stable_url, settings, platform,
+        if (first || !plan.fall_back) return done(std::move(first));
+        fetch_manifest_from_async(plan.stable, settings, platform,
                                   [first = std::move(first), done](Result<Manifest> second) {
                                     done(second ? std::move(second) : first);
                                   });

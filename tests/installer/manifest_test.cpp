@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "installer/manifest.hpp"
 #include "loopback_server.hpp"
 #include "services_fixture.hpp"
@@ -13,10 +15,16 @@ using testing::Reply;
 using testing::SeenRequest;
 using testing::TestApp;
 
-// The manifest for the test app's configuration and settings.
-Result<Manifest> fetch(TestApp& t) {
+enum class Form { waiting, async };
+
+// The manifest for the test app's configuration and settings, fetched in either form.
+Result<Manifest> fetch(TestApp& t, Form form = Form::waiting) {
   ClientWork work;
-  return fetch_manifest(testing::installer_services(t, work));
+  if (form == Form::waiting) return fetch_manifest(testing::installer_services(t, work));
+  std::promise<Result<Manifest>> fetched;
+  fetch_manifest_async(testing::installer_services(t, work),
+                       [&fetched](Result<Manifest> m) { fetched.set_value(std::move(m)); });
+  return fetched.get_future().get();
 }
 
 constexpr const char* kStable =
@@ -201,16 +209,18 @@ TEST(FetchManifest, ChannelChoosesWhichFilesAreAsked) {
       {"beta without a .properties address asks twice", "beta", "/v.txt", false, false, {"/v.txt", "/v.txt"},
        "Manifest returned HTTP 404"},
   };
-  for (const auto& c : cases) {
-    ManifestServer s;
-    if (c.beta_published) s.files["/v-beta.properties"] = text(kBeta);
-    if (c.stable_published) s.files[c.configured] = text(kStable);
-    TestApp t({"-Dvexmoor.manifest=" + s.server.url(c.configured)});
-    t.app->settings.with([&](Settings& st) { st.channel = c.channel; });
-    auto m = fetch(t);
-    EXPECT_EQ(m.ok() ? m->version : m.error(), c.outcome) << c.name;
-    EXPECT_EQ(s.paths(), c.asked) << c.name;
-  }
+  for (Form form : {Form::waiting, Form::async})
+    for (const auto& c : cases) {
+      ManifestServer s;
+      if (c.beta_published) s.files["/v-beta.properties"] = text(kBeta);
+      if (c.stable_published) s.files[c.configured] = text(kStable);
+      TestApp t({"-Dvexmoor.manifest=" + s.server.url(c.configured)});
+      t.app->settings.with([&](Settings& st) { st.channel = c.channel; });
+      auto m = fetch(t, form);
+      const std::string label = std::string(c.name) + (form == Form::async ? " (async)" : "");
+      EXPECT_EQ(m.ok() ? m->version : m.error(), c.outcome) << label;
+      EXPECT_EQ(s.paths(), c.asked) << label;
+    }
 }
 
 TEST(FetchManifest, FirstFailureWinsWhenBothFail) {
@@ -219,9 +229,11 @@ TEST(FetchManifest, FirstFailureWinsWhenBothFail) {
   s.files["/v.properties"] = text("url=only\n");
   TestApp t({"-Dvexmoor.manifest=" + s.server.url("/v.properties")});
   t.app->settings.with([](Settings& st) { st.channel = "beta"; });
-  auto m = fetch(t);
-  ASSERT_FALSE(m.ok());
-  EXPECT_EQ(m.error(), "Manifest returned HTTP 503");
+  for (Form form : {Form::waiting, Form::async}) {
+    auto m = fetch(t, form);
+    ASSERT_FALSE(m.ok());
+    EXPECT_EQ(m.error(), "Manifest returned HTTP 503");
+  }
 }
 
 TEST(FetchManifest, Failures) {
