@@ -36,7 +36,10 @@ std::optional<std::string> Response::header(std::string_view name) const {
 }
 
 Client::Client(ClientSettings settings) : settings_(std::move(settings)), pool_(new detail::HandlePool) {}
-Client::~Client() = default;
+Client::~Client() {
+  // Only a client that started an exchange has connections on the transfer thread.
+  if (started_) detail::Engine::shared().client_gone();
+}
 
 Result<std::shared_ptr<Client>> Client::build(ClientSettings settings) {
   std::call_once(global_init, [] { global_result = curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -74,6 +77,7 @@ void Client::start(Request request, StreamHandlers handlers, Done done) const {
   exchange->pool = pool_.get();
   exchange->transfer.handlers = has_any(exchange->handlers) ? &exchange->handlers : nullptr;
   detail::prepare(curl, settings_, exchange->request, exchange->transfer);
+  started_ = true;
   detail::Engine::shared().add(std::move(exchange));
 }
 

@@ -5,6 +5,7 @@
 // hold the caller's thread for the exchange; start() holds none: every started exchange
 // of the process runs on one transfer thread.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -110,6 +111,7 @@ class Client : public std::enable_shared_from_this<Client> {
   explicit Client(ClientSettings settings);
   ClientSettings settings_;
   std::unique_ptr<detail::HandlePool> pool_;
+  mutable std::atomic<bool> started_{false};
 };
 
 }  // namespace vexmoor::http

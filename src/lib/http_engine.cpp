@@ -19,11 +19,23 @@ Engine::Engine() : multi_(curl_multi_init()) {
 }
 
 void Engine::add(std::unique_ptr<Exchange> exchange) {
-  {
-    std::lock_guard lock(mutex_);
-    incoming_.push_back(std::move(exchange));
-  }
+  std::lock_guard lock(mutex_);
+  incoming_.push_back(std::move(exchange));
   curl_multi_wakeup(multi_);
+}
+
+void Engine::client_gone() {
+  std::lock_guard lock(mutex_);
+  close_wanted_ = true;
+  curl_multi_wakeup(multi_);
+}
+
+void Engine::close_idle_connections() {
+  std::lock_guard lock(mutex_);
+  if (!close_wanted_ || !running_.empty() || !incoming_.empty()) return;
+  close_wanted_ = false;
+  curl_multi_cleanup(multi_);
+  multi_ = curl_multi_init();
 }
 
 void Engine::take_new() {
@@ -32,6 +44,7 @@ void Engine::take_new() {
     std::lock_guard lock(mutex_);
     fresh.swap(incoming_);
   }
+  // Only this thread replaces the multi handle, so it may use it unlocked.
   for (auto& exchange : fresh) {
     CURL* curl = exchange->transfer.curl;
     if (CURLMcode added = curl_multi_add_handle(multi_, curl); added != CURLM_OK) {
@@ -64,12 +77,14 @@ void Engine::finish_done() {
   }
 }
 
+
 void Engine::run() {
   for (;;) {
     take_new();
     int active = 0;
     curl_multi_perform(multi_, &active);
     finish_done();
+    close_idle_connections();
     curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
   }
 }

@@ -36,15 +36,22 @@ class Engine {
   // Runs `exchange` (its handle already prepared) and calls its `done` when it ends.
   void add(std::unique_ptr<Exchange> exchange);
 
+  // A client is gone: the connections kept for reuse are closed as soon as no exchange
+  // runs, as a client's own connections closed with it before they were shared here.
+  void client_gone();
+
  private:
   Engine();
   void run();
   void take_new();
   void finish_done();
+  void close_idle_connections();
 
+  // Replaced (under the mutex) to close its idle connections.
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Exchange>> incoming_;
+  bool close_wanted_ = false;
   // Owned by the transfer thread alone.
   std::map<CURL*, std::unique_ptr<Exchange>> running_;
   std::thread thread_;

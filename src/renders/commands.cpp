@@ -41,12 +41,14 @@ void render_set(const Services& services, const Json& args, Reply reply) {
   });
 }
 
-Answer want(const Services& services, const Json& args) {
+void want(const Services& services, const Json& args, Reply reply) {
   auto items = wanted_list_from_json(args.at("items"));
-  if (!items) return fail(items.error());
-  auto done = renders_want(services, *items, args.at("publish").get<bool>());
-  if (!done) return fail(done.error());
-  return Json(nullptr);
+  if (!items) return reply(fail(items.error()));
+  renders_want_async(services, std::move(*items), args.at("publish").get<bool>(),
+                     [reply = std::move(reply)](Status done) {
+                       if (!done) return reply(fail(done.error()));
+                       reply(Json(nullptr));
+                     });
 }
 
 }  // namespace
@@ -56,10 +58,10 @@ void register_commands(CommandTable& table, const Services& services) {
              .runs = Runs::async,
              .args = {{"kind", ArgType::text}, {"name", ArgType::text_or_null}, {"objId", ArgType::integer_or_null, check_obj_id}},
              .start = [services](const Json& args, Reply reply) { render_set(services, args, std::move(reply)); }});
-  table.add({"renders_want",
-             Runs::task,
-             {{"items", ArgType::array, check_items}, {"publish", ArgType::boolean}},
-             [services](const Json& args) { return want(services, args); }});
+  table.add({.name = "renders_want",
+             .runs = Runs::async,
+             .args = {{"items", ArgType::array, check_items}, {"publish", ArgType::boolean}},
+             .start = [services](const Json& args, Reply reply) { want(services, args, std::move(reply)); }});
 }
 
 }  // namespace vexmoor::renders

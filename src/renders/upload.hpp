@@ -2,6 +2,7 @@
 // The wanted list and, for administrators, the upload of local renders the server lacks.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,12 +17,10 @@ namespace vexmoor::renders {
 // The newest render under "renders" that is not a base render.
 std::optional<RenderEntry> hero_render(const fs::path& home);
 
-// Sends `render` unless its marker already holds its time; moves the marker on status 200.
-void upload_render(const Services& services, const std::string& token, int64_t obj_id, const std::string& kind,
-                   const std::optional<RenderEntry>& render);
-
 // Writes "items/wanted.txt"; with `publish` and a session, uploads what is newer than
-// the markers. Fails only when the list cannot be written.
-Status renders_want(const Services& services, const std::vector<Wanted>& items, bool publish);
+// the markers, moving a marker on status 200. `done` hears the outcome once: a failure
+// only when the list cannot be written. Nothing waits on a thread meanwhile.
+void renders_want_async(const Services& services, std::vector<Wanted> items, bool publish,
+                        std::function<void(Status)> done);
 
 }  // namespace vexmoor::renders

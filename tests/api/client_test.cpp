@@ -329,6 +329,55 @@ TEST(ApiCalls, ConnectionsAreReusedBetweenCalls) {
   EXPECT_EQ(server.connections(), 1);
 }
 
+TEST(ApiCalls, CallsThatDoNotWaitReuseConnectionsToo) {
+  RawServer server(ok_json);
+  auto t = api_app(server.url());
+  for (int i = 0; i < 5; ++i) {
+    Answer a = t->call("api_request", {{"method", "GET"}, {"path", "/x"}, {"body", nullptr}});
+    ASSERT_TRUE(a.ok()) << a.error();
+  }
+  EXPECT_EQ(server.requests().size(), 5u);
+  EXPECT_EQ(server.connections(), 1);
+}
+
+// A started exchange streams as the blocking one does: the head first, the body in
+// pieces, and a handler's refusal ends it as "stopped".
+TEST(HttpStart, StreamHandlersSeeHeadAndBodyAndMayStop) {
+  const std::string body(256 * 1024, 'v');
+  RawServer server([&](const SeenRequest&) { return http_reply(200, body, "text/plain"); });
+  auto client = http::Client::build({.user_agent = "test"});
+  ASSERT_TRUE(client.ok());
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "whole");
+    std::string received;
+    int heads = 0;
+    http::StreamHandlers handlers;
+    handlers.on_head = [&](const http::Response& head) {
+      ++heads;
+      return head.status == 200 && head.header("content-type") == "text/plain";
+    };
+    handlers.on_data = [&, stop](std::string_view chunk) {
+      received.append(chunk);
+      return !stop;
+    };
+    std::promise<Result<http::Response>> done;
+    (*client)->start({.url = server.url() + "/file"}, handlers,
+                     [&](Result<http::Response> r) { done.set_value(std::move(r)); });
+    auto response = done.get_future().get();
+    ASSERT_TRUE(response.ok()) << response.error();
+    EXPECT_EQ(heads, 1);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_TRUE(response->body.empty());
+    EXPECT_EQ(response->complete, !stop);
+    if (stop) {
+      EXPECT_EQ(response->transfer_error, "stopped");
+      EXPECT_LT(received.size(), body.size());
+    } else {
+      EXPECT_EQ(received, body);
+    }
+  }
+}
+
 TEST(ApiCalls, ManyCallsRunAtOnce) {
   // The server holds every answer until all calls have arrived, so this only passes
   // when the calls really run side by side.
