@@ -91,8 +91,11 @@ void raw_call_async(const Server& server, std::string_view method, std::string_v
                     std::optional<std::string> body, RawDone done) {
   auto request = request_for(server, method, path, std::move(body));
   if (!request) return done(fail(request.error()));
-  server.http->start(std::move(*request), {},
-                     [server, done = std::move(done)](Result<http::Response> sent) { done(answer_of(server, sent)); });
+  server.http->start(std::move(*request), {}, [server, done = std::move(done)](Result<http::Response> sent) mutable {
+    if (!server.runtime) return done(answer_of(server, sent));
+    server.runtime->post_blocking(
+        [server, done = std::move(done), sent = std::move(sent)] { done(answer_of(server, sent)); });
+  });
 }
 
 Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,

@@ -12,6 +12,7 @@
 #include "base/json.hpp"
 #include "base/result.hpp"
 #include "lib/http.hpp"
+#include "lib/runtime.hpp"
 #include "lib/session.hpp"
 
 namespace vexmoor::api {
@@ -24,6 +25,9 @@ struct Server {
   std::shared_ptr<http::Client> http;
   // Whose token every request carries, and which a 401 forgets.
   SessionStore& session;
+  // Where the answers of calls that do not wait are read (the session file may be
+  // written then), off the HTTP transfer thread; without one, on that thread.
+  Runtime* runtime = nullptr;
 };
 
 inline constexpr std::string_view kNotAnswering = "The server is not answering.";
@@ -43,8 +47,9 @@ Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::s
 using RawDone = std::function<void(Result<RawAnswer>)>;
 using JsonDone = std::function<void(Result<Json>)>;
 
-// As raw_call, without waiting: `done` runs once, on the HTTP client's transfer thread
-// (or at once, for a bad path or method), so it must be short.
+// As raw_call, without waiting: `done` runs once, on the runtime's blocking pool (or the
+// HTTP transfer thread without a runtime; at once for a bad path or method), so it must
+// be short.
 void raw_call_async(const Server& server, std::string_view method, std::string_view path,
                     std::optional<std::string> body, RawDone done);
 

@@ -12,7 +12,7 @@ namespace vexmoor {
 
 Core::Core(App& app)
     : app_(app),
-      server_{app.config.api_base, app.http, app.session},
+      server_{app.config.api_base, app.http, app.session, &app.runtime},
       bridge_(server_, app.runtime) {
   const installer::Services installer{.config = app.config,
                                       .settings = app.settings,

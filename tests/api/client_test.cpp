@@ -361,7 +361,9 @@ TEST(HttpStart, StreamHandlersSeeHeadAndBodyAndMayStop) {
       return !stop;
     };
     std::promise<Result<http::Response>> done;
-    (*client)->start({.url = server.url() + "/file"}, handlers,
+    http::Request request;
+    request.url = server.url() + "/file";
+    (*client)->start(request, handlers,
                      [&](Result<http::Response> r) { done.set_value(std::move(r)); });
     auto response = done.get_future().get();
     ASSERT_TRUE(response.ok()) << response.error();

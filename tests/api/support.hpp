@@ -13,7 +13,7 @@ namespace vexmoor::testing {
 
 struct ApiApp : TestApp {
   explicit ApiApp(const std::string& api_base)
-      : TestApp({"-Dvexmoor.api=" + api_base}), server{app->config.api_base, app->http, app->session} {
+      : TestApp({"-Dvexmoor.api=" + api_base}), server{app->config.api_base, app->http, app->session, &app->runtime} {
     api::register_commands(table, server, [this] { ++sign_ins_stopped; });
   }
 
