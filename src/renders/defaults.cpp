@@ -1,6 +1,7 @@
 #include "renders/defaults.hpp"
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -88,17 +89,6 @@ struct HeldArchive {
   }
 };
 
-void download(const Services& services, const fs::path& dir, int64_t obj_id, const std::string& kind,
-              const UnpackLimits& limits) {
-  HeldArchive held;
-  http::StreamHandlers handlers;
-  handlers.on_data = [&](std::string_view chunk) { return held.take(chunk, limits.max_archive_bytes); };
-  auto response = services.server.http->stream(default_request(services, dir, obj_id, kind), handlers);
-  auto usable = held.usable(response);
-  if (!usable) return;
-  services.runtime.run_blocking([&] { return replace_default(dir, held.body, limits, *usable); });
-}
-
 }  // namespace
 
 bool AskedPairs::take(int64_t obj_id, const std::string& kind) {
@@ -110,11 +100,16 @@ fs::path default_dir(const fs::path& home, int64_t obj_id, const std::string& ki
   return home / "defaults" / std::to_string(obj_id) / kind;
 }
 
+std::optional<RenderEntry> stored_default(const fs::path& home, int64_t obj_id, const std::string& kind) {
+  return load_entry(default_dir(home, obj_id, kind));
+}
+
 std::optional<RenderEntry> server_default(const Services& services, int64_t obj_id, const std::string& kind,
                                           const UnpackLimits& limits) {
-  fs::path dir = default_dir(services.home, obj_id, kind);
-  if (services.asked.take(obj_id, kind)) download(services, dir, obj_id, kind, limits);
-  return load_entry(dir);
+  std::promise<void> refreshed;
+  refresh_default_async(services, obj_id, kind, [&refreshed] { refreshed.set_value(); }, limits);
+  refreshed.get_future().wait();
+  return stored_default(services.home, obj_id, kind);
 }
 
 void refresh_default_async(const Services& services, int64_t obj_id, const std::string& kind,

@@ -12,7 +12,7 @@ bool has_mark(const RenderEntry& entry, std::string_view mark) {
 }
 
 std::optional<RenderEntry> custom_default(const Services& services, int64_t obj_id, const std::string& kind) {
-  auto entry = server_default(services, obj_id, kind);
+  auto entry = stored_default(services.home, obj_id, kind);
   if (entry && has_mark(*entry, "\"custom\":true")) return entry;
   return std::nullopt;
 }
@@ -39,7 +39,7 @@ std::optional<RenderEntry> find_worn(const Services& services, int64_t obj_id, c
     if (auto named = load_entry(item_dir / files::path_from_utf8("worn-" + name_suffix(*name)))) return named;
   if (auto newest = newest_under(item_dir, [](const std::string& n) { return n.starts_with("worn-"); }))
     return newest;
-  return server_default(services, obj_id, "worn");
+  return stored_default(services.home, obj_id, "worn");
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ std::optional<RenderEntry> find_render(const Services& services, const RenderQue
   if (q.kind == "worn") return find_worn(services, obj_id, q.name);
   if (q.kind == "icon") {
     if (auto local = load_entry(item_dir / "icon")) return local;
-    return server_default(services, obj_id, "icon");
+    return stored_default(services.home, obj_id, "icon");
   }
   if (q.kind == "item") {
     if (auto custom = custom_default(services, obj_id, "item")) return custom;
     if (auto local = load_entry(item_dir)) return local;
-    return server_default(services, obj_id, "item");
+    return stored_default(services.home, obj_id, "item");
   }
   return std::nullopt;
 }

@@ -25,6 +25,7 @@ struct DefaultPair {
 };
 std::optional<DefaultPair> default_asked_first(const Services& services, const RenderQuery& query);
 
+// Reads only what is on disk: refresh the pair default_asked_first names before.
 // Nothing when no source has a render, the kind is unknown or a needed argument is missing.
 std::optional<RenderEntry> find_render(const Services& services, const RenderQuery& query);
 
