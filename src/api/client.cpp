@@ -27,8 +27,14 @@ bool valid_path(std::string_view path) {
 
 namespace {
 
-Result<http::Request> request_for(const Server& server, std::string_view method, std::string_view path,
-                                  std::optional<std::string> body) {
+// A request and the session token it carries, which a 401 to it ends.
+struct Outgoing {
+  http::Request request;
+  std::optional<std::string> token;
+};
+
+Result<Outgoing> request_for(const Server& server, std::string_view method, std::string_view path,
+                             std::optional<std::string> body) {
   if (!valid_path(path)) return fail("bad path");
   if (!valid_method(method)) return fail("bad method");
 
@@ -42,10 +48,11 @@ Result<http::Request> request_for(const Server& server, std::string_view method,
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = std::move(body);
   }
-  return request;
+  return Outgoing{std::move(request), token};
 }
 
-Result<RawAnswer> answer_of(const Server& server, const Result<http::Response>& sent) {
+Result<RawAnswer> answer_of(const Server& server, const std::optional<std::string>& token,
+                            const Result<http::Response>& sent) {
   if (!sent) return fail(std::string(sent.error() == http::kAnswerTooLarge ? http::kAnswerTooLarge : kNotAnswering));
   const http::Response& response = *sent;
 
@@ -82,20 +89,22 @@ std::optional<std::string> compact_body(const std::optional<SortedJson>& body) {
 
 Result<RawAnswer> raw_call(const Server& server, std::string_view method, std::string_view path,
                            std::optional<std::string> body) {
-  auto request = request_for(server, method, path, std::move(body));
-  if (!request) return fail(request.error());
-  return answer_of(server, server.http->send(*request));
+  auto out = request_for(server, method, path, std::move(body));
+  if (!out) return fail(out.error());
+  return answer_of(server, out->token, server.http->send(out->request));
 }
 
 void raw_call_async(const Server& server, std::string_view method, std::string_view path,
                     std::optional<std::string> body, RawDone done) {
-  auto request = request_for(server, method, path, std::move(body));
-  if (!request) return done(fail(request.error()));
-  server.http->start(std::move(*request), {}, [server, done = std::move(done)](Result<http::Response> sent) mutable {
-    if (!server.runtime) return done(answer_of(server, sent));
-    server.runtime->post_blocking(
-        [server, done = std::move(done), sent = std::move(sent)] { done(answer_of(server, sent)); });
-  });
+  auto out = request_for(server, method, path, std::move(body));
+  if (!out) return done(fail(out.error()));
+  server.http->start(std::move(out->request), {},
+                     [server, token = out->token, done = std::move(done)](Result<http::Response> sent) mutable {
+                       if (!server.runtime) return done(answer_of(server, token, sent));
+                       server.runtime->post_blocking([server, token, done = std::move(done), sent = std::move(sent)] {
+                         done(answer_of(server, token, sent));
+                       });
+                     });
 }
 
 Result<Json> json_call(const Server& server, std::string_view method, std::string_view path,
