@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
-// An animated product picture loops its frames, and holds its first frame when the
-// system asks for reduced motion.
+// An animated product picture loops its frames, holds its first frame when the system asks
+// for reduced motion, and keeps no timer behind a hidden window.
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, expect, it, vi } from "vitest";
@@ -29,4 +29,31 @@ it.each([
   }
   render(null, root);
   expect(shown).toEqual(seen);
+});
+
+it("holds its frame and keeps no timer behind a hidden window, and goes on when it shows", async () => {
+  vi.useFakeTimers();
+  vi.spyOn(window, "matchMedia").mockImplementation(
+    () => ({ matches: false, addEventListener: () => {}, removeEventListener: () => {} }) as unknown as MediaQueryList,
+  );
+  let state: DocumentVisibilityState = "visible";
+  vi.spyOn(document, "visibilityState", "get").mockImplementation(() => state);
+  const turn = (to: DocumentVisibilityState) => {
+    state = to;
+    return act(() => void document.dispatchEvent(new Event("visibilitychange")));
+  };
+  const root = document.createElement("div");
+  const src = () => root.querySelector("img")!.getAttribute("src");
+  await act(() => render(<Frames frames={["a.png", "b.png", "c.png"]} delays={[5, 5, 5]} />, root));
+  await act(() => void vi.advanceTimersByTime(200));
+  expect(src()).toBe("b.png");
+  await turn("hidden");
+  expect(vi.getTimerCount()).toBe(0);
+  await act(() => void vi.advanceTimersByTime(1000));
+  expect(src()).toBe("b.png");
+  await turn("visible");
+  await act(() => void vi.advanceTimersByTime(100));
+  expect(src()).toBe("c.png");
+  render(null, root);
+  expect(vi.getTimerCount()).toBe(0);
 });

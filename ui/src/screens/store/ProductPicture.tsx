@@ -32,7 +32,10 @@ function PixelIcon({ url, box }: { url: string; box: Box }) {
   );
 }
 
-/** Frames in a loop, starting 100 ms after they appear; the first frame alone in reduced motion. */
+/**
+ * Frames in a loop, starting 100 ms after they appear; the first frame alone in reduced
+ * motion. Behind a hidden window the loop holds on its frame and goes on when it shows.
+ */
 export function Frames({ frames, delays }: { frames: string[]; delays: number[] | null }) {
   const [frame, setFrame] = useState(0);
   const still = useReducedMotion();
@@ -40,16 +43,25 @@ export function Frames({ frames, delays }: { frames: string[]; delays: number[] 
     setFrame(0);
     if (still || frames.length < 2) return;
     let shown = 0;
-    let timer: ReturnType<typeof setTimeout>;
+    let timer: ReturnType<typeof setTimeout> | undefined;
     const next = () => {
       shown = (shown + 1) % frames.length;
       setFrame(shown);
       timer = setTimeout(next, frameMs(delays, shown, frames.length));
     };
+    const onVisibility = () => {
+      clearTimeout(timer);
+      timer = document.visibilityState === "hidden" ? undefined : setTimeout(next, frameMs(delays, shown, frames.length));
+    };
     timer = setTimeout(() => {
       timer = setTimeout(next, frameMs(delays, 0, frames.length));
     }, 100);
-    return () => clearTimeout(timer);
+    if (document.visibilityState === "hidden") onVisibility();
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => {
+      clearTimeout(timer);
+      document.removeEventListener("visibilitychange", onVisibility);
+    };
   }, [frames, delays, still]);
   return <img class="pixel pp-frames" src={frames[Math.min(frame, frames.length - 1)]} alt="" />;
 }
