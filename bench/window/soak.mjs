@@ -88,7 +88,8 @@ try {
   const last = { pssKib: lowest("pssKib"), threads: lowest("threads"), fds: lowest("fds") };
   console.log(`lowest PSS of the last ${ends.length} readings: ${(last.pssKib / 1024).toFixed(1)} MiB`);
   const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
-  console.log(row(`Soak ${minutes} min over every screen, PSS at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${mib(first.pssKib)}`, mib(last.pssKib), last.pssKib / first.pssKib, "<= 1.05"));
+  const over = chosen.length === 0 ? "every screen" : `${chosen.join(", ")} and the home`;
+  console.log(row(`Soak ${minutes} min over ${over}, PSS at the end (lowest of the last ${ends.length} loops)`, `after the first loop ${mib(first.pssKib)}`, mib(last.pssKib), last.pssKib / first.pssKib, "<= 1.05"));
   // Minimised as a window manager does it; the page must see itself hidden before the wait counts.
   const iconify = (how) => execFileSync(process.env.XICONIFY, [how, String(pid)]);
   iconify("hide");
