@@ -23,12 +23,17 @@ class RepeatWatch {
     switch (event) {
       case E::object_start:
       case E::array_start:
-        frames_.push_back(Frame{next_pointer(), event == E::object_start});
+        frames_.push_back(Frame{.pointer = next_pointer(),
+                                .object = event == E::object_start,
+                                .names = {},
+                                .name = {},
+                                .index = 0});
         break;
       case E::key: {
         Frame& f = frames_.back();
         f.name = parsed.get<std::string>();
-        if (!f.names.insert(f.name).second) repeated_.push_back(f.pointer + "/" + pointer_segment(f.name));
+        if (!f.names.insert(f.name).second)
+          repeated_.push_back(f.pointer + "/" + pointer_segment(f.name));
         break;
       }
       case E::value:
@@ -65,12 +70,15 @@ JsonText read_json(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> repeated_within(const std::vector<std::string>& repeated, std::string_view name) {
+std::vector<std::string> repeated_within(const std::vector<std::string>& repeated,
+                                         std::string_view name) {
   const std::string prefix = "/" + pointer_segment(name);
   std::vector<std::string> out;
   for (const auto& p : repeated) {
-    if (p == prefix) out.emplace_back();
-    else if (p.starts_with(prefix + "/")) out.push_back(p.substr(prefix.size()));
+    if (p == prefix)
+      out.emplace_back();
+    else if (p.starts_with(prefix + "/"))
+      out.push_back(p.substr(prefix.size()));
   }
   return out;
 }
@@ -78,9 +86,12 @@ std::vector<std::string> repeated_within(const std::vector<std::string>& repeate
 std::string pointer_segment(std::string_view name) {
   std::string out;
   for (char c : name) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -88,7 +99,8 @@ std::string pointer_segment(std::string_view name) {
 std::string pointer_name(std::string_view segment) {
   std::string out;
   for (size_t i = 0; i < segment.size(); ++i) {
-    if (segment[i] == '~' && i + 1 < segment.size() && (segment[i + 1] == '0' || segment[i + 1] == '1')) {
+    if (segment[i] == '~' && i + 1 < segment.size() &&
+        (segment[i + 1] == '0' || segment[i + 1] == '1')) {
       out += segment[i + 1] == '0' ? '~' : '/';
       ++i;
     } else {

@@ -24,6 +24,11 @@ struct Handover {
   std::string cwd;
 };
 
+// The one line a later start sends, and what the holder reads from it: members of the
+// wrong type are left out rather than refusing the whole hand-over.
+std::string handover_line(const Handover& handover);
+Handover handover_of(std::string_view line);
+
 // What a start must meet.
 struct InstancePlace {
   // Names the lock, the socket, the mutex and the pipe: the application identifier.

@@ -73,6 +73,34 @@ TEST(SingleInstance, TheWindowsNameCarriesIdentifierAndUser) {
             instance_name("com.vexmoor.launcher", "S-1-5-21-2"));
 }
 
+// The holder reads what it can: a member of the wrong type is dropped, the rest kept,
+// and a line that is no object hands over nothing rather than failing the start.
+TEST(SingleInstance, TheHandOverLineReadsBackAndOddMembersAreLeftOut) {
+  const Handover sent{{"--page", "store", "Zo\u00eb \"quoted\""}, "/home/p\u0142ayer/a b"};
+  const Handover read = handover_of(handover_line(sent));
+  EXPECT_EQ(read.args, sent.args);
+  EXPECT_EQ(read.cwd, sent.cwd);
+  EXPECT_EQ(handover_line(sent).back(), '\n');
+
+  struct Case {
+    std::string line;
+    std::vector<std::string> args;
+    std::string cwd;
+  };
+  const Case cases[] = {
+      {R"({"args":["a",7,null,"b"],"cwd":"/w"})", {"a", "b"}, "/w"},
+      {R"({"args":"a","cwd":5})", {}, ""},
+      {R"(["a"])", {}, ""},
+      {"not json", {}, ""},
+      {"", {}, ""},
+  };
+  for (const Case& c : cases) {
+    const Handover h = handover_of(c.line);
+    EXPECT_EQ(h.args, c.args) << c.line;
+    EXPECT_EQ(h.cwd, c.cwd) << c.line;
+  }
+}
+
 TEST(SingleInstance, ALaterProcessHandsItsStartToTheFirst) {
   FreshPlace fresh;
   std::promise<Handover> received;

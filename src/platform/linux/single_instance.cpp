@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/json.hpp"
 #include "platform/linux/private_folder.hpp"
 
 namespace vexmoor::platform {
@@ -100,9 +99,8 @@ bool hand_over(int folder, const std::filesystem::path& folder_path, const std::
   if (!fd) return false;
   if (connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), len) != 0) return false;
   if (!peer_is_same_user(fd.get())) return false;
-  Json message = {{"args", mine.args}, {"cwd", mine.cwd}};
   std::string reply;
-  const Read answer = write_all(fd.get(), compact(message) + "\n")
+  const Read answer = write_all(fd.get(), handover_line(mine))
                           ? read_line(fd.get(), reply, deadline)
                           : Read::hung_up;
   return answer != Read::hung_up;
@@ -247,16 +245,7 @@ void InstanceGuard::serve() {
     if (!peer_is_same_user(fd.get()) ||
         read_line(fd.get(), line, Clock::now() + kReadLimit) != Read::line)
       continue;
-    Json message = Json::parse(line, nullptr, false);
-    Handover handover;
-    if (message.is_object()) {
-      if (auto a = message.find("args"); a != message.end() && a->is_array())
-        for (const auto& arg : *a)
-          if (arg.is_string()) handover.args.push_back(arg.get<std::string>());
-      if (auto c = message.find("cwd"); c != message.end() && c->is_string())
-        handover.cwd = c->get<std::string>();
-    }
-    if (on_handover_) on_handover_(std::move(handover));
+    if (on_handover_) on_handover_(handover_of(line));
     write_all(fd.get(), "ok\n");
   }
 }

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "base/json.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/windows/win_text.hpp"
 
@@ -163,9 +162,8 @@ Hand hand_over(const std::string& name, const Handover& mine, Clock::time_point 
     ::WaitNamedPipeW(path.c_str(), std::max<DWORD>(1, remaining_ms(deadline)));
   }
   if (!same_user(pipe.get(), true)) return Hand::foreign_holder;
-  Json message = {{"args", mine.args}, {"cwd", mine.cwd}};
   std::string reply;
-  const Read answer = write_all(pipe.get(), compact(message) + "\n", deadline)
+  const Read answer = write_all(pipe.get(), handover_line(mine), deadline)
                           ? read_line(pipe.get(), reply, deadline)
                           : Read::hung_up;
   return answer == Read::hung_up ? Hand::no_holder : Hand::taken;
@@ -330,16 +328,7 @@ void InstanceGuard::serve() {
     std::string line;
     if (ready && same_user(pipe_, false) &&
         read_line(pipe_, line, Clock::now() + kReadLimit) == Read::line) {
-      Json message = Json::parse(line, nullptr, false);
-      Handover handover;
-      if (message.is_object()) {
-        if (auto a = message.find("args"); a != message.end() && a->is_array())
-          for (const auto& arg : *a)
-            if (arg.is_string()) handover.args.push_back(arg.get<std::string>());
-        if (auto c = message.find("cwd"); c != message.end() && c->is_string())
-          handover.cwd = c->get<std::string>();
-      }
-      if (on_handover_) on_handover_(std::move(handover));
+      if (on_handover_) on_handover_(handover_of(line));
       write_all(pipe_, "ok\n", Clock::now() + kReadLimit);
       ::FlushFileBuffers(pipe_);
     }
