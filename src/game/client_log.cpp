@@ -3,19 +3,10 @@
 #include <cstdio>
 
 #include "base/durable.hpp"
+#include "platform/platform.hpp"
 
 namespace vexmoor::game {
 namespace {
-
-std::tm local_time(std::time_t when) {
-  std::tm out{};
-#if defined(_WIN32)
-  localtime_s(&out, &when);
-#else
-  localtime_r(&when, &out);
-#endif
-  return out;
-}
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 long long days_from_civil(long long y, unsigned m, unsigned d) {
@@ -40,7 +31,7 @@ long long utc_offset(const std::tm& local, std::time_t when) {
 }  // namespace
 
 std::string log_separator(std::time_t when) {
-  const std::tm t = local_time(when);
+  const std::tm t = platform::local_time(when);
   const long long offset = utc_offset(t, when);
   const long long minutes = (offset < 0 ? -offset : offset) / 60;
   char line[96];

@@ -2,6 +2,7 @@
 // Everything tied to the operating system, kept in one place. Code above this
 // layer takes these values as data, so tests can cover other platforms' lists.
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,5 +44,8 @@ Status open_url(const std::string& url);
 // True when a rename failed because another process holds the file open: the errno
 // value here, the GetLastError value on Windows.
 bool is_file_in_use_error(int err);
+
+// The local calendar time at `when`, in the system's own time zone.
+std::tm local_time(std::time_t when);
 
 }  // namespace vexmoor::platform

@@ -105,4 +105,10 @@ bool is_file_in_use_error(int err) {
   return err == EACCES || err == EPERM || err == EBUSY || err == ETXTBSY;
 }
 
+std::tm local_time(std::time_t when) {
+  std::tm out{};
+  localtime_r(&when, &out);
+  return out;
+}
+
 }  // namespace vexmoor::platform

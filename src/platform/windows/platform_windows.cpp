@@ -110,4 +110,10 @@ std::vector<std::string> environment_entries() {
   return out;
 }
 
+std::tm local_time(std::time_t when) {
+  std::tm out{};
+  localtime_s(&out, &when);
+  return out;
+}
+
 }  // namespace vexmoor::platform
